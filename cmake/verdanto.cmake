@@ -1,0 +1,26 @@
+# Helpers shared by the folders' CMakeLists.
+
+# verdanto_glob(VAR DIR): the .cpp files of DIR (not its subfolders), re-read when files come or go.
+function(verdanto_glob var dir)
+  file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT found)
+    set(found ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# verdanto_edition(TARGET N): compile TARGET for edition N (1 or 2). The edition picks one
+# constant table of settings in sim/edition_settings.cpp; nothing else looks at the number.
+function(verdanto_edition target n)
+  target_compile_definitions(${target} PRIVATE VERDANTO_EDITION=${n})
+endfunction()
+
+# verdanto_add_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
+function(verdanto_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VERDANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VERDANTO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,107 @@
+// The DOS run-time routines of our platform stand-in: keyboard, tick clock, speaker, text
+// console, files and the two PC video services. The program sees DOS key codes, ticks and a
+// character screen; which backend (window, terminal, headless) serves them is decided at start
+// and is invisible from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+namespace dos {
+
+// ---- Start and end -------------------------------------------------------------------------
+
+// What a program shows: the simulation draws graphics, the listers use the text screen.
+enum class program_kind { graphics, text };
+
+// First call of every main: picks the backend (VERDANTO_BACKEND, else the window for a
+// graphics program and the terminal for a text program), reads VERDANTO_KEYS and
+// VERDANTO_EVENTS. A bad key script ends the program here with status 2.
+void platform_start(program_kind kind);
+
+// Ends the program: graphics closed, terminal restored, events logged, open C streams
+// flushed. Every exit of the program goes through here.
+[[noreturn]] void exit(int status);
+
+// Called once when the user ends the program from outside (the window closed, Ctrl-C,
+// the key script run out), before the platform ends it with dos::exit. The program closes
+// its files here. Only one hook; a later call replaces it.
+void set_shutdown_hook(void (*hook)());
+
+// ---- Keyboard ------------------------------------------------------------------------------
+// Keys are DOS codes: a character of code page 437, or 0 followed by the scan code.
+
+enum key_codes {
+    KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32
+};
+enum scan_codes {
+    SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75,
+    SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83
+};
+
+int getch();                 // waits; an extended key gives 0, then its scan code at the next call
+int kbhit();                 // non-zero when a key is waiting
+int bioskey(int cmd);        // 0: wait and read (scan code << 8 | character); 1: peek, 0 if none
+
+// ---- Clock and speaker ---------------------------------------------------------------------
+
+using clock_t = long;
+constexpr double CLK_TCK = 18.2;       // what the programs divide by, as the original did
+clock_t clock();                       // PC ticks (1193182 / 65536 a second) since program start
+long biostime(int cmd, long newtime);  // cmd 0: ticks since midnight
+std::time_t time(std::time_t *out);    // calendar time in seconds
+void delay(unsigned milliseconds);
+void sound(unsigned frequency);
+void nosound();
+
+// ---- Console -------------------------------------------------------------------------------
+// An 80 x 25 screen, columns and rows from 1. While graphics is open the console draws on the
+// graphics screen in the adapter's character cells; otherwise it is the text screen (or, in a
+// graphics program, standard output). Output is shown at once. Character 7 rings the bell.
+
+void clrscr();
+void gotoxy(int column, int row);
+int printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int putch(int c);
+int putchar(int c);          // the program's standard output stream
+
+// Reads one line with echo and editing, in place of the unbounded gets: at most max_chars
+// characters are kept (further keys are refused with the bell), Backspace edits, Enter ends.
+// buffer holds max_chars + 1 bytes. Returns buffer.
+char *read_line(char *buffer, std::size_t max_chars);
+
+// ---- Files ---------------------------------------------------------------------------------
+
+// The full name of a file found in the current directory, then in the directories of PATH;
+// null when not found. The result lives until the next call.
+const char *searchpath(const char *name);
+
+enum open_flags { O_RDONLY = 0, O_WRONLY = 1, O_RDWR = 2, O_TEXT = 0x4000, O_BINARY = 0x8000 };
+int open(const char *path, int flags);   // -1 on failure
+int read(int handle, void *buffer, unsigned length); // text mode: CR LF read as LF, Ctrl-Z ends
+int close(int handle);
+long filelength(int handle);
+
+int fileno(std::FILE *stream);
+int chsize(int handle, long size);       // cut or extend a file to size bytes; 0 on success
+int commit(int handle);                  // write the file's data through to the disk; 0 on success
+int commit_directory_of(const char *path); // the same for the folder entry of a file
+
+// ---- PC video services ---------------------------------------------------------------------
+
+union REGS {
+    struct { uint16_t ax, bx, cx, dx, si, di, cflag, flags; } x;
+    struct { uint8_t al, ah, bl, bh, cl, ch, dl, dh; } h;
+};
+int int86(int interrupt, REGS *in, REGS *out);
+unsigned char inportb(int port);
+void outportb(int port, unsigned char value);
+
+// What the border services last set: the overscan register value of the attribute controller
+// (port writes) and the BIOS border colour (interrupt 10h, AH 0Bh, BH 0); -1 while never set.
+int overscan_register();
+int bios_border_colour();
+
+} // namespace dos

@@ -1,0 +1,1 @@
+// Filled by the history file module.
