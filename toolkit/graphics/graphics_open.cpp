@@ -3,12 +3,6 @@
 #include "platform/dos/dos.h"
 #include "toolkit/graphics/logical.h"
 
-int8_t ega_palette_value(int8_t colour) {
-    if (colour == 6) return 20; // brown needs the EGA's secondary green
-    if (colour > 7) return static_cast<int8_t>(static_cast<uint8_t>(colour + 48));
-    return colour;
-}
-
 namespace {
 
 void set_mapped_palette(palette_record *palette, unsigned entries) {
