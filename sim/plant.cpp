@@ -1,0 +1,143 @@
+// The plant: stem and leaves, flower head and wilting, paced by the tick clock.
+#include "sim/plant.h"
+
+#include "platform/dos/dos.h"
+#include "sim/keyboard.h"
+#include "toolkit/graphics/logical.h"
+
+static constexpr int16_t ground_row = 170;
+static constexpr int16_t stem_left = 70;
+static constexpr int16_t stem_right = 72;
+static constexpr int16_t stem_centre = 71;
+
+static constexpr int colour_leaf = 1;
+static constexpr int colour_flower = 3;
+static constexpr int colour_ground = 0;
+
+static void wait_from(dos::clock_t t0, double seconds)
+{
+    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {
+    }
+}
+
+static void solid(int colour)
+{
+    gfx::setfillstyle(gfx::SOLID_FILL, colour);
+}
+
+void cell_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    point corners[2] = {{static_cast<int16_t>(x1 - 1), static_cast<int16_t>(y1 - 1)}, {x2, y2}};
+    to_device_points(corners, 2);
+    gfx::bar(corners[0].x + 1, corners[0].y + 1, corners[1].x, corners[1].y);
+}
+
+void grow_segment(int16_t offset, int16_t steps)
+{
+    for (int16_t i = 1; i <= steps; ++i) {
+        dos::clock_t t0 = dos::clock();
+        int16_t row = static_cast<int16_t>(ground_row - offset - i);
+        solid(colour_leaf);
+        cell_bar(stem_left, row, stem_right, row);
+        if (i > 1) {
+            for (int16_t j = i; j >= 1; --j) {
+                int16_t e = static_cast<int16_t>(ground_row - offset - j);
+                const leaf_cells &w = leaf_table[i][j];
+                solid(colour_leaf);
+                cell_bar(static_cast<int16_t>(stem_left - w.draw_from), e, static_cast<int16_t>(stem_left - w.draw_to), e);
+                cell_bar(static_cast<int16_t>(stem_right + w.draw_to), e, static_cast<int16_t>(stem_right + w.draw_from), e);
+                solid(colour_ground);
+                cell_bar(static_cast<int16_t>(stem_left - w.erase_from), e, static_cast<int16_t>(stem_left - w.erase_to), e);
+                cell_bar(static_cast<int16_t>(stem_right + w.erase_to), e, static_cast<int16_t>(stem_right + w.erase_from), e);
+            }
+        }
+        wait_from(t0, 0.05);   // at least one tick per row
+    }
+}
+
+void grow_stem(double height)
+{
+    int16_t rows = static_cast<int16_t>(height * 20 + 0.5);
+    solid(colour_leaf);
+    cell_bar(stem_left, ground_row, stem_right, ground_row);
+    int16_t offset = 0;
+    while (rows - 10 >= offset) {
+        grow_segment(offset, 10);
+        offset = static_cast<int16_t>(offset + 10);
+    }
+    grow_segment(offset, static_cast<int16_t>(rows % 10));
+}
+
+void draw_flower_head(double height)
+{
+    int16_t cy = static_cast<int16_t>(185 - static_cast<int16_t>(height * 20 + 0.5));
+    gfx::setfillstyle(gfx::INTERLEAVE_FILL, colour_flower);
+    lg_set_colour(colour_flower);
+    lg_ellipse(stem_centre, cy, 0, 360, 7, 7);
+    lg_floodfill(stem_centre, cy, colour_flower);
+
+    solid(colour_flower);
+    for (int s = 0; s <= 45; s += 3) {
+        const int16_t (*petal)[2] = petal_table[s % 16];
+        point corners[5];
+        for (int k = 0; k < 5; ++k)
+            corners[k] = {static_cast<int16_t>(stem_centre + petal[k][0]), static_cast<int16_t>(cy + petal[k][1])};
+        lg_fillpoly(5, corners);
+    }
+}
+
+void draw_wilted_plant()
+{
+    constexpr double phase = 0.5;
+    dos::clock_t t0 = dos::clock();
+    wait_from(t0, phase);
+
+    t0 = dos::clock();
+    solid(colour_flower);
+    lg_floodfill(stem_left, ground_row, colour_ground);
+    wait_from(t0, phase);
+
+    t0 = dos::clock();
+    solid(colour_ground);
+    cell_bar(55, 150, 87, 170);
+    solid(colour_flower);
+    for (const wilted_bar &w : wilted_shape)
+        cell_bar(static_cast<int16_t>(stem_left + w.a), static_cast<int16_t>(ground_row - w.b),
+                 static_cast<int16_t>(stem_left + w.c), static_cast<int16_t>(ground_row - w.d));
+    wait_from(t0, phase);
+
+    t0 = dos::clock();
+    solid(colour_ground);
+    cell_bar(55, 155, 92, 170);
+    solid(colour_flower);
+    cell_bar(73, 168, 78, 168);
+    cell_bar(83, 168, 88, 168);
+    cell_bar(71, 169, 89, 169);
+    cell_bar(70, 170, 89, 170);
+    wait_from(t0, phase);
+
+    t0 = dos::clock();
+    solid(colour_ground);
+    cell_bar(70, 167, 92, 170);
+    solid(colour_flower);
+    cell_bar(75, 169, 77, 169);
+    cell_bar(85, 169, 87, 169);
+    cell_bar(70, 170, 89, 170);
+    wait_from(t0, phase);
+
+    solid(colour_ground);
+    cell_bar(70, 167, 92, 170);
+}
+
+void draw_plant(double height)
+{
+    if (height < 0.99999) {
+        grow_stem(1.0);
+        draw_wilted_plant();
+    } else if (height < 3.99999) {
+        grow_stem(height);
+    } else {
+        grow_stem(height - 1.1);
+        draw_flower_head(height);
+    }
+}

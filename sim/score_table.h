@@ -1,0 +1,44 @@
+// The table of the five best results of the first edition, kept in "flor.pic" between runs:
+// five 50-byte records, place 1 first.
+#pragma once
+
+#include <cstddef>
+
+struct score_entry {
+    char nro[4];
+    char nome[36];
+    double score;        // metres at three decimals; 0 marks an empty place
+};
+
+inline constexpr int score_places = 5;
+inline constexpr std::size_t score_record_size = 50;
+inline constexpr const char *score_file_name = "flor.pic";
+
+extern score_entry score_table[score_places];
+
+// Opens the score file (created empty when absent) and loads the table. Any other failure to
+// open it ends the program with a message naming the file and the reason, status 1.
+void open_score_file();
+void load_score_table();
+void close_score_file();
+
+// The table as file bytes (empty places as empty texts, every byte behind a terminator zero),
+// and the places read back from such bytes: at most five whole records, the rest empty.
+void score_file_bytes(unsigned char out[score_places * score_record_size]);
+void score_table_from_bytes(const unsigned char *bytes, std::size_t length);
+
+// Replaces the file by the table. The new table goes to a file beside the old one, is synced
+// and renamed over it, so the file always holds the old table or the new one; where the folder
+// refuses new files the table is written in place and synced.
+void save_score_table();
+
+// Puts a result (already at three decimals) into the table when it beats the fifth place,
+// behind any equal score; the place it takes (1..5), or 0 when it does not enter.
+int insert_score(double rounded, const char *nro, const char *nome);
+
+// Offers the current trial (nro, nome, current_height) to the table; a result that enters is
+// saved and announced, and the announcement waits for one key.
+void enter_score_table();
+
+// The "Tabela de Scores" screen; waits for one key.
+void show_score_table();
