@@ -1,0 +1,69 @@
+#include "sim/intro.h"
+
+#include <cstdint>
+
+#include "page_file_sum.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/graphics/logical.h"
+#include "toolkit/pages/data_file_check.h"
+#include "toolkit/pages/page_file.h"
+
+namespace {
+
+// Static: the check keeps pointers to them for the rest of the run.
+const char fatal_first_text[] = "There is an error in ";
+const char fatal_second_text[] = "Please reinstall your software";
+
+// One key press. An extended key arrives as 0 and then its scan code; both are taken here,
+// so that a scan code never passes for a character.
+int read_key()
+{
+    int key = dos::getch();
+    if (key == 0) {
+        dos::getch();
+        return 0;
+    }
+    return key;
+}
+
+void draw_title_frames()
+{
+    gfx::setcolor(3);
+    lg_rounded_frame(3, 2, 316, 51, 10, 3);
+    lg_rounded_frame(3, 58, 316, 155, 10, 3);
+}
+
+} // namespace
+
+void run_start_check_and_intro()
+{
+    set_fatal_messages(0, fatal_first_text, fatal_second_text);
+    auto sum = static_cast<uint32_t>(page_file_sum);
+    check_data_file(intro_page_file, static_cast<int16_t>(sum & 0xFFFF), static_cast<int16_t>(sum >> 16));
+    show_intro_pages(intro_page_file);
+}
+
+void show_intro_pages(const char *name)
+{
+    // The start check has already made sure that the file exists.
+    show_page_file(name, page_load);
+    draw_title_frames();
+    show_page_file(name, page_show);
+
+    int key;
+    do
+        key = read_key();
+    while (key != dos::KEY_SPACE && key != dos::KEY_ENTER);
+    gfx::clearviewport();
+
+    if (key == dos::KEY_SPACE) {
+        int16_t more;
+        do {
+            more = show_page_file(name, page_show);
+            read_key();
+            gfx::clearviewport();
+        } while (more != 0);
+    }
+    show_page_file(name, page_release);
+}
