@@ -113,6 +113,8 @@ int getcolor();
 // Styles.
 void setfillstyle(int pattern, int color);
 void getfillsettings(fillsettingstype *fillinfo);
+void setfillpattern(const char *upattern, int color);   // 8 rows, high bit leftmost: USER_FILL
+void getfillpattern(char *pattern);                     // the 8 rows of the user pattern
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void getlinesettings(linesettingstype *lineinfo);
 void setwritemode(int mode);       // COPY_PUT or XOR_PUT, for lines
