@@ -1,26 +1,48 @@
 // A backend connects the platform to a real machine: a window, a terminal, or the headless
 // key script. It is a small table of functions chosen once at start by name. Only platform/
 // includes this header.
+//
+// Every wait of the program reaches the backend through pump(), never through a blocking call
+// of its own, so a backend that must hand control back to a host between polls (a browser
+// page) only has to implement pump() that way.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/dos/dos.h"
+
 namespace platform {
+
+// Why the run-time polls the backend.
+enum class pump_kind : int {
+    events,    // the platform's own housekeeping (after console output): never counts as a poll
+    clock,     // the program read the clock (clock, biostime, time)
+    key_poll,  // the program asked whether a key is waiting (kbhit, bioskey 1)
+    key_wait,  // the program waits for a key (getch, bioskey 0) and the buffer is empty
+    delay,     // the program sleeps (delay) until the given time
+};
 
 struct backend {
     const char *name;                        // "window", "terminal", "headless"
-    bool (*open)(const char **why);          // at platform start; false: cannot start, with a reason
+    bool (*open)(dos::program_kind kind, const char **why); // at platform start; false: cannot start
     void (*close)();                         // restore everything; safe to call twice
     bool (*open_screen)(int width, int height, const char **why); // graphics on (initgraph)
     void (*close_screen)();                  // graphics off (closegraph)
-    void (*pump)(bool waiting);              // handle events, push keys; when waiting and nothing
-                                             // happened, sleep a little (or yield to the host)
+    void (*mode_changed)(int width, int height); // the graphics resolution changed
+    // Handle events, push keys, show what changed. When sleep_until_us is later than now_us(),
+    // nothing new is expected before then: the backend may sleep until then, waking early for
+    // input. sleep_until_us 0: do not sleep.
+    void (*pump)(pump_kind kind, uint64_t sleep_until_us);
     uint64_t (*now_us)();                    // monotonic time, real or virtual
-    void (*present)();                       // show the framebuffer or text screen if it changed
     void (*tone)(unsigned hz);               // speaker: 0 is silence
+    void (*bell)();                          // a short tone that stops by itself
 };
 
 // The backend by name; null when there is none of that name.
 const backend *find_backend(const char *name);
+
+extern const backend window_backend;
+extern const backend terminal_backend;
+extern const backend headless_backend;
 
 } // namespace platform

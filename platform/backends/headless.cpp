@@ -1,0 +1,134 @@
+// The headless backend: keys from a script (VERDANTO_KEYS), a virtual clock, no screen. Runs
+// are repeatable: every poll of the clock or the keyboard advances the clock by 1 ms, and a key
+// is pressed only when the program waits for one.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backends/backend.h"
+#include "platform/backends/key_script.h"
+#include "platform/dos/internal.h"
+#include "platform/graphics/framebuffer.h"
+
+namespace platform {
+namespace {
+
+constexpr uint64_t poll_step_us = 1000;
+// Empty key polls press the next key once they have gone on this long, so that a single
+// empty poll (emptying the buffer after an animation) never takes a scripted key.
+constexpr uint64_t key_poll_patience_us = 50000;
+constexpr uint64_t no_streak = UINT64_MAX;
+
+std::vector<script_step> steps;
+std::size_t next_step = 0;
+uint64_t virtual_us = 0;
+uint64_t streak_start = no_streak;   // the first empty poll since the last key was pressed
+uint64_t extra_wait_us = 0;          // from @wait, for the next key
+
+std::string why_text;
+
+bool load_script(const char **why) {
+    steps.clear();
+    next_step = 0;
+    const char *path = std::getenv("VERDANTO_KEYS");
+    if (!path || !*path) return true;   // no keys: the first wait ends the run
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why_text = std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
+        *why = why_text.c_str();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script_error error;
+    steps = parse_key_script(text.str(), error);
+    if (error.line != 0) {
+        why_text = std::string("VERDANTO_KEYS: ") + path + " line " + std::to_string(error.line) +
+                   ": " + error.message;
+        *why = why_text.c_str();
+        return false;
+    }
+    return true;
+}
+
+bool open(dos::program_kind, const char **why) {
+    virtual_us = 0;
+    streak_start = no_streak;
+    extra_wait_us = 0;
+    return load_script(why);
+}
+
+void close() {}
+
+bool open_screen(int, int, const char **) { return true; }
+void close_screen() {}
+void mode_changed(int, int) {}
+
+void snapshot(const std::string &file) {
+    bool ok = dos::internal::graphics_is_open() ? gfx::save_png(file.c_str())
+                                                : dos::internal::save_text_screen(file.c_str());
+    if (ok)
+        dos::internal::log_event("snap %s", file.c_str());
+    else
+        std::fprintf(stderr, "@snap: cannot write %s\n", file.c_str());
+}
+
+// Takes the @wait steps before the next key, so that they lengthen this wait.
+void gather_waits() {
+    while (next_step < steps.size() && steps[next_step].what == script_step::kind::wait)
+        extra_wait_us += steps[next_step++].wait_us;
+}
+
+// The moment has come: snapshots first, then the key. No key left ends the run.
+void press() {
+    while (next_step < steps.size() && steps[next_step].what != script_step::kind::key) {
+        if (steps[next_step].what == script_step::kind::snap) snapshot(steps[next_step].file);
+        ++next_step;
+    }
+    if (next_step == steps.size()) dos::internal::end_from_outside(3);
+    dos::internal::push_key(steps[next_step++].code);
+    streak_start = no_streak;
+    extra_wait_us = 0;
+}
+
+void pump(pump_kind kind, uint64_t sleep_until_us) {
+    switch (kind) {
+    case pump_kind::events:
+        return;
+    case pump_kind::clock:
+        virtual_us += poll_step_us;
+        return;
+    case pump_kind::delay:
+        if (sleep_until_us > virtual_us) virtual_us = sleep_until_us;
+        return;
+    case pump_kind::key_poll:
+        virtual_us += poll_step_us;
+        if (!dos::internal::key_buffer_empty()) return;
+        gather_waits();
+        if (streak_start == no_streak) streak_start = virtual_us;
+        if (virtual_us - streak_start >= key_poll_patience_us + extra_wait_us) press();
+        return;
+    case pump_kind::key_wait: {
+        gather_waits();
+        uint64_t start = streak_start == no_streak ? virtual_us : streak_start;
+        if (virtual_us < start + extra_wait_us) virtual_us = start + extra_wait_us;
+        press();
+        return;
+    }
+    }
+}
+
+uint64_t now_us() { return virtual_us; }
+void tone(unsigned) {}
+void bell() {}
+
+} // namespace
+
+const backend headless_backend = {
+    "headless", open, close, open_screen, close_screen, mode_changed, pump, now_us, tone, bell,
+};
+
+} // namespace platform

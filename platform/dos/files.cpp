@@ -1,0 +1,140 @@
+// DOS file services over the host's files: searchpath, low-level handles with the DOS text
+// mode, and the calls that make a written file durable.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/dos/host_files.h"
+#include "platform/dos/internal.h"
+
+#ifndef VERDANTO_INSTALL_DATA_DIR
+#define VERDANTO_INSTALL_DATA_DIR ""
+#endif
+#ifndef VERDANTO_INSTALL_BIN_DIR
+#define VERDANTO_INSTALL_BIN_DIR ""
+#endif
+
+namespace dos {
+namespace {
+
+constexpr unsigned char ctrl_z = 0x1A;   // the end of a DOS text file
+
+struct handle_state {
+    bool text;
+    bool at_end;   // a Ctrl-Z was read
+};
+std::map<int, handle_state> handles;
+
+std::string folder_of(const std::string &path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joined(const std::string &folder, const char *name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// An installed program is one whose executable lies in the installed bin folder; a program run
+// from the build tree never looks in the installed data folder.
+bool running_installed() {
+    std::string bin = host::real_path_of(VERDANTO_INSTALL_BIN_DIR);
+    if (bin.empty() || !*VERDANTO_INSTALL_DATA_DIR) return false;
+    return folder_of(host::real_path_of("/proc/self/exe")) == bin;
+}
+
+const char *keep(std::string path) {
+    static std::string found;
+    found = std::move(path);
+    return found.c_str();
+}
+
+} // namespace
+
+const char *searchpath(const char *name) {
+    if (!name || !*name) return nullptr;
+    if (std::strchr(name, '/')) {
+        // A name with a folder is looked for there only.
+        if (!host::is_regular_file(name)) return nullptr;
+        return keep(name[0] == '/' ? std::string(name) : host::real_path_of(name));
+    }
+    std::string here = host::current_folder();
+    if (!here.empty() && host::is_regular_file(joined(here, name))) return keep(joined(here, name));
+    if (const char *path = std::getenv("PATH")) {
+        std::string dirs(path);
+        std::size_t start = 0;
+        while (start <= dirs.size()) {
+            std::size_t end = dirs.find(':', start);
+            if (end == std::string::npos) end = dirs.size();
+            std::string dir = dirs.substr(start, end - start);
+            if (!dir.empty() && host::is_regular_file(joined(dir, name))) return keep(joined(dir, name));
+            start = end + 1;
+        }
+    }
+    if (running_installed() && host::is_regular_file(joined(VERDANTO_INSTALL_DATA_DIR, name)))
+        return keep(joined(VERDANTO_INSTALL_DATA_DIR, name));
+    return nullptr;
+}
+
+int open(const char *path, int flags) {
+    int fd = host::open_existing(path, flags & 3);
+    if (fd < 0) return -1;
+    // Without O_BINARY a handle is in text mode, as DOS opened files by default.
+    handles[fd] = {(flags & O_BINARY) == 0, false};
+    return fd;
+}
+
+int read(int handle, void *buffer, unsigned length) {
+    auto state = handles.find(handle);
+    unsigned char *out = static_cast<unsigned char *>(buffer);
+    if (state == handles.end() || !state->second.text) {
+        ssize_t n = host::read_fully(handle, out, length);
+        return n < 0 ? -1 : static_cast<int>(n);
+    }
+    if (state->second.at_end) return 0;
+    ssize_t raw = host::read_fully(handle, out, length);
+    if (raw < 0) return -1;
+    std::size_t kept = 0;
+    for (ssize_t i = 0; i < raw; ++i) {
+        unsigned char c = out[i];
+        if (c == ctrl_z) {
+            state->second.at_end = true;
+            break;
+        }
+        if (c == '\r') {
+            unsigned char next = 0;
+            if (i + 1 < raw) {
+                next = out[i + 1];
+            } else if (host::read_fully(handle, &next, 1) == 1 && next != '\n') {
+                host::step_back(handle);   // not a pair: the byte belongs to the next read
+            }
+            if (next == '\n') {
+                out[kept++] = '\n';
+                if (i + 1 < raw) ++i;
+                continue;
+            }
+        }
+        out[kept++] = c;
+    }
+    return static_cast<int>(kept);
+}
+
+int close(int handle) {
+    handles.erase(handle);
+    return host::close(handle);
+}
+
+long filelength(int handle) { return host::size_of(handle); }
+
+int fileno(std::FILE *stream) { return stream ? ::fileno(stream) : -1; }
+
+int chsize(int handle, long size) { return host::truncate_to(handle, size); }
+
+int commit(int handle) { return host::sync(handle); }
+
+int commit_directory_of(const char *path) { return host::sync_folder(folder_of(path)); }
+
+} // namespace dos

@@ -1,0 +1,94 @@
+// Shared between the run-time (platform/dos) and the backends (platform/backends); nothing
+// above platform/ includes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos/dos.h"
+
+namespace platform {
+struct backend;
+enum class pump_kind : int;
+}
+
+namespace dos::internal {
+
+// ---- Start, end, signals -------------------------------------------------------------------
+
+const platform::backend &active_backend(); // starts the platform (graphics kind) when needed
+program_kind active_kind();
+bool graphics_is_open();                    // the framebuffer is on
+
+// The user ended the program from outside: the shutdown hook runs once, then dos::exit.
+[[noreturn]] void end_from_outside(int status);
+
+// A backend that changes the terminal registers how to put it back from inside a signal
+// handler (only async-signal-safe calls), for a second signal that cannot wait.
+void set_emergency_restore(void (*restore)());
+
+// Polls the backend and then acts on a signal caught since the last poll.
+void poll(platform::pump_kind kind, uint64_t sleep_until_us);
+
+// ---- Keyboard buffer -----------------------------------------------------------------------
+// 16-bit BIOS codes: scan code in the high byte, character in the low byte (0 for an extended
+// key).
+
+bool push_key(uint16_t code);              // false when the buffer is full (the key is lost)
+bool key_buffer_empty();
+void reset_keyboard();
+uint16_t code_of_character(unsigned char ch); // with the US keyboard's scan code, or 0 above
+uint16_t extended_key(int scan);           // the code of an extended key
+
+// ---- Time ----------------------------------------------------------------------------------
+
+constexpr uint64_t ticks_numerator = 1193182;        // PIT input clock, Hz
+constexpr uint64_t ticks_denominator = 65536;        // counts per BIOS tick
+long ticks_since_start();                  // without polling the backend
+uint64_t time_of_tick(long tick);          // backend time at which a tick begins
+void reset_clock();
+void stop_tone_for_exit();
+
+// ---- Text screen ---------------------------------------------------------------------------
+
+constexpr int text_columns = 80, text_rows = 25;
+struct text_screen_view {
+    const uint16_t *cells;                 // text_columns * text_rows: attribute << 8 | character
+    int cursor_column, cursor_row;         // from 1
+    uint64_t generation;                   // bumped by every change
+};
+text_screen_view text_screen();
+bool save_text_screen(const char *path);   // 25 lines of UTF-8
+void reset_console();
+
+// ---- Events file ---------------------------------------------------------------------------
+//
+// VERDANTO_EVENTS receives one line per event, "<ticks> <event> <fields...>", ticks counted
+// from program start as clock() gives them:
+//   <t> key <character> <scan>   the program read a key (getch, bioskey 0); an extended key is
+//                                one line with character 0
+//   <t> bell                     the bell rang (character 7)
+//   <t> tone <hz> <ms>           a tone ended (nosound, a new sound, or the end), having
+//                                sounded for ms milliseconds
+//   <t> snap <file>              the headless backend wrote a snapshot
+//   <t> shown <us>               the window showed the first frame drawn after the program
+//                                read a key, us microseconds after the key event arrived
+//   <t> exit <status>            the program ended
+void open_events_file();
+void log_event(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void close_events_file();
+
+// ---- Code page 437 -------------------------------------------------------------------------
+
+int cp437_from_unicode(char32_t c);        // typed text: the byte, or -1 when it has no form
+char32_t unicode_from_cp437(unsigned char c); // for display: 0 shows as a blank
+std::string utf8_from_cp437(unsigned char c);
+// Decodes one UTF-8 sequence at text (length bytes available); returns its length (at least 1;
+// a malformed byte decodes as U+FFFD).
+std::size_t decode_utf8(const char *text, std::size_t length, char32_t *out);
+
+void ring_bell();
+void reset_video_registers();
+
+} // namespace dos::internal

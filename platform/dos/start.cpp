@@ -1,0 +1,146 @@
+// Start and end of a program: the backend is chosen once, and every way out (the program's own
+// exit, a closed window, a signal, a key script run out) ends through dos::exit, which puts the
+// terminal back and flushes what the program wrote.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/backends/backend.h"
+#include "platform/dos/internal.h"
+#include "platform/dos/testing.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+
+namespace dos {
+namespace {
+
+const platform::backend *running = nullptr;
+program_kind running_kind = program_kind::graphics;
+void (*shutdown_hook)() = nullptr;
+bool shutdown_hook_called = false;
+void (*emergency_restore)() = nullptr;
+volatile std::sig_atomic_t caught_signal = 0;
+
+bool open_screen(int width, int height, const char **why) {
+    return running->open_screen(width, height, why);
+}
+void close_screen() { running->close_screen(); }
+void mode_changed(int width, int height) { running->mode_changed(width, height); }
+
+void on_signal(int signal_number) {
+    if (caught_signal != 0) {
+        // The program did not come back to a poll after the first signal: put the terminal
+        // back and end at once.
+        if (emergency_restore) emergency_restore();
+        _exit(128 + signal_number);
+    }
+    caught_signal = signal_number;
+}
+
+void install_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
+void restore_signal_handlers() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+}
+
+[[noreturn]] void fail_start(int status, const char *what, const char *why) {
+    std::fprintf(stderr, "%s: %s\n", what, why);
+    std::exit(status);
+}
+
+} // namespace
+
+void platform_start(program_kind kind) {
+    if (running) return;
+    const char *chosen = std::getenv("VERDANTO_BACKEND");
+    if (!chosen || !*chosen) chosen = kind == program_kind::graphics ? "window" : "terminal";
+    const platform::backend *b = platform::find_backend(chosen);
+    if (!b) fail_start(2, "VERDANTO_BACKEND", "no backend of that name (headless, window, terminal)");
+
+    running_kind = kind;
+    running = b;
+    internal::open_events_file();
+    install_signal_handlers();
+    const char *why = "cannot start";
+    if (!b->open(kind, &why)) {
+        running = nullptr;
+        restore_signal_handlers();
+        internal::close_events_file();
+        std::fprintf(stderr, "%s backend: %s\n", b->name, why);
+        std::exit(b == &platform::headless_backend ? 2 : 1);
+    }
+    internal::reset_clock();
+    internal::reset_console();
+    gfx::set_display_hooks({open_screen, close_screen, mode_changed});
+}
+
+void set_shutdown_hook(void (*hook)()) { shutdown_hook = hook; }
+
+[[noreturn]] void exit(int status) {
+    if (running) {
+        if (internal::graphics_is_open()) gfx::closegraph();
+        internal::stop_tone_for_exit();
+        internal::log_event("exit %d", status);
+        running->close();
+    }
+    internal::close_events_file();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+void platform_reset_for_tests() {
+    if (running) {
+        if (internal::graphics_is_open()) gfx::closegraph();
+        internal::stop_tone_for_exit();
+        running->close();
+    }
+    running = nullptr;
+    shutdown_hook = nullptr;
+    shutdown_hook_called = false;
+    emergency_restore = nullptr;
+    caught_signal = 0;
+    restore_signal_handlers();
+    internal::close_events_file();
+    internal::reset_keyboard();
+    internal::reset_console();
+    internal::reset_video_registers();
+}
+
+namespace internal {
+
+const platform::backend &active_backend() {
+    if (!running) platform_start(program_kind::graphics);
+    return *running;
+}
+
+program_kind active_kind() { return running_kind; }
+
+bool graphics_is_open() { return gfx::framebuffer().open; }
+
+void end_from_outside(int status) {
+    if (shutdown_hook && !shutdown_hook_called) {
+        shutdown_hook_called = true;
+        shutdown_hook();
+    }
+    dos::exit(status);
+}
+
+void set_emergency_restore(void (*restore)()) { emergency_restore = restore; }
+
+void poll(platform::pump_kind kind, uint64_t sleep_until_us) {
+    active_backend().pump(kind, sleep_until_us);
+    if (caught_signal != 0) {
+        int s = caught_signal;
+        end_from_outside(128 + s);
+    }
+}
+
+} // namespace internal
+} // namespace dos
