@@ -5,6 +5,8 @@
 
 namespace {
 
+// KEPT QUIRK: the caller's record is rewritten with the hardware values it sets, so a second
+// opening with the same record would map them again; the program opens the device once.
 void set_mapped_palette(palette_record *palette, unsigned entries) {
     for (unsigned i = 0; i < entries; ++i) {
         palette->entries[i] = ega_palette_value(palette->entries[i]);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// KEPT QUIRK: both divisions truncate toward zero, so a negative value often comes out one
+// greater than rounding would give (-5 stays -4 on equal extents); drawings at negative
+// positions land where the original put them.
 int16_t scale(int16_t value, int16_t to_extent, int16_t from_extent) {
     // 2 * value * to_extent in 32 bits; the one product that leaves the range
     // (-32768 * -32768 * 2) wraps modulo 2^32 as the original's long arithmetic did.
