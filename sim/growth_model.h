@@ -22,7 +22,8 @@ void problem_text(int16_t problem, bool drawn_at_random, char *out, std::size_t 
 
 inline constexpr double starting_world_record = 7.76;
 
-// Tests fix the clock and the generator behind choose_problem.
+// Tests fix the clock and the generator behind choose_problem; a null argument puts back the
+// default (the calendar time of dos::time, our own generator).
 void set_random_source(std::time_t (*clock_seconds)(), void (*seed)(uint32_t), uint32_t (*next)());
 
 extern double current_height;
