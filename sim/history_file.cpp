@@ -1,1 +1,85 @@
-// Filled by the history file module.
+// The history file. It is the only lasting account of the pupils' work, so it is never
+// truncated, every trial reaches the disk as soon as it is appended, and the file always stays
+// a sequence of whole records, even after a crash or a full disk.
+#include "sim/history_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos/dos.h"
+
+dados_aluno aluno{};
+
+namespace {
+
+std::FILE *history = nullptr;
+
+const char *history_name() { return edition().history_file; }
+
+// The end of the last whole record: a torn tail left by an earlier crash lies behind it.
+long whole_records_end(std::FILE *file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(file);
+    if (length < 0) return -1;
+    return length - length % static_cast<long>(sizeof(dados_aluno));
+}
+
+void report_failed_append(const char *reason) {
+    std::fprintf(stderr, "%s: the trial could not be saved: %s\n", history_name(), reason);
+}
+
+} // namespace
+
+void open_history_file() {
+    const char *name = history_name();
+    history = std::fopen(name, "rb+");
+    if (!history && errno == ENOENT) {
+        // Created only when it does not exist: "x" never truncates a file that appeared meanwhile.
+        history = std::fopen(name, "wb+x");
+    }
+    if (!history) {
+        dos::printf("Cannot open the history file %s: %s\n", name, std::strerror(errno));
+        dos::exit(1);
+    }
+    // Unbuffered: each record goes to the file in one write, and nothing of a failed write is
+    // left in a buffer to reach the file later, behind the cut.
+    std::setvbuf(history, nullptr, _IONBF, 0);
+}
+
+void append_trial() {
+    if (!history) return;
+    const long end = whole_records_end(history);
+    if (end < 0 || std::fseek(history, end, SEEK_SET) != 0) {
+        report_failed_append(std::strerror(errno));
+        return;
+    }
+    errno = 0;
+    const std::size_t written = std::fwrite(&aluno, sizeof aluno, 1, history);
+    const int fd = dos::fileno(history);
+    if (written != 1 || std::fflush(history) != 0) {
+        const char *reason = errno ? std::strerror(errno) : "short write";
+        std::clearerr(history);
+        dos::chsize(fd, end);
+        report_failed_append(reason);
+        return;
+    }
+    if (dos::commit(fd) != 0 && errno != EINVAL) {
+        // The record is written but may not be on the disk; cutting it would not make it safer.
+        report_failed_append(std::strerror(errno));
+    }
+}
+
+void close_history_file() {
+    if (!history) return;
+    std::fclose(history);
+    history = nullptr;
+}
+
+void set_field(char *field, std::size_t width, const char *text) {
+    if (width == 0) return;
+    std::size_t length = 0;
+    while (length + 1 < width && text[length] != '\0') ++length;
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, width - length);
+}

@@ -1,1 +1,48 @@
-// Filled by the trial record module.
+// The height text of the trial record. The stored double is rounded exactly, from its binary
+// value, never through printf (which rounds exact halves to even).
+#include "sim/trial_record.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// |value| * 1000 to the nearest whole number, halves away from zero; values far beyond any
+// height (1e15 and more) saturate.
+uint64_t nearest_thousandths(double value) {
+    value = std::fabs(value);
+    if (!(value < 1e15)) return value >= 1e15 ? 999999999999999999ull : 0;   // also NaN
+    if (value == 0.0) return 0;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));   // exact
+    const u128 scaled = u128(significand) * 1000;                          // value * 1000 * 2^shift
+    const int shift = 53 - exponent;
+    if (shift <= 0) return static_cast<uint64_t>(scaled << -shift);
+    if (shift >= 127) return 0;
+    const u128 whole = scaled >> shift;
+    const u128 rest = scaled - (whole << shift);
+    const u128 half = u128(1) << (shift - 1);
+    return static_cast<uint64_t>(whole + (rest >= half ? 1 : 0));
+}
+
+} // namespace
+
+// KEPT QUIRK: the digits are those of the run-time library's fixed-point conversion with three
+// decimals, and the point goes after the first digit whatever the number of integer digits;
+// the score file and the history file hold heights written this way.
+void three_decimal_text(double value, char *out, std::size_t size) {
+    if (size == 0) return;
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%llu",
+                  static_cast<unsigned long long>(nearest_thousandths(value)));
+    std::size_t at = 0;
+    for (const char *d = digits; *d && at + 1 < size; ++d) {
+        out[at++] = *d;
+        if (d == digits && at + 1 < size) out[at++] = '.';
+    }
+    out[at] = '\0';
+}

@@ -21,3 +21,24 @@ struct dados_aluno_layout {
 using dados_aluno_e1 = dados_aluno_layout<3>;
 using dados_aluno_e2 = dados_aluno_layout<2>;
 using dados_aluno = dados_aluno_layout<edition().prob_width>;
+
+// The history files are read by another program and kept across runs: the layout is fixed.
+#define VERDANTO_FIELD_AT(type, field, offset) static_assert(offsetof(type, field) == (offset))
+VERDANTO_FIELD_AT(dados_aluno_e1, nro, 0);
+VERDANTO_FIELD_AT(dados_aluno_e1, nome, 4);
+VERDANTO_FIELD_AT(dados_aluno_e1, ingr_A, 40);
+VERDANTO_FIELD_AT(dados_aluno_e1, ingr_B, 48);
+VERDANTO_FIELD_AT(dados_aluno_e1, ingr_C, 56);
+VERDANTO_FIELD_AT(dados_aluno_e1, prob, 64);
+VERDANTO_FIELD_AT(dados_aluno_e1, pontuacao, 67);
+VERDANTO_FIELD_AT(dados_aluno_e2, prob, 64);
+VERDANTO_FIELD_AT(dados_aluno_e2, pontuacao, 66);
+#undef VERDANTO_FIELD_AT
+static_assert(sizeof(dados_aluno_e1) == 77 && sizeof(dados_aluno_e2) == 76);
+static_assert(sizeof(dados_aluno) == edition().record_size);
+
+// The value taken to the nearest thousandth, exact halves away from zero, written as its first
+// digit, ".", and the remaining digits: "1.627" for the double of 1.6275, "1.563" for 1.5625.
+// Heights above 1.0 and below 10 give one digit, the point and three decimals. The text is cut
+// to size - 1 characters.
+void three_decimal_text(double value, char *out, std::size_t size);

@@ -1,0 +1,193 @@
+// The history file in a fresh folder per test: created, appended across runs, mended after a
+// torn write, cut back after a failed write, and never truncated when it cannot be opened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include "sim/history_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t record_size = sizeof(dados_aluno);
+const std::string file_name = edition().history_file;
+
+std::string contents(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void fill_trial(const char *number, const char *name, const char *score) {
+    set_field(aluno.nro, sizeof aluno.nro, number);
+    set_field(aluno.nome, sizeof aluno.nome, name);
+    set_field(aluno.ingr_A, sizeof aluno.ingr_A, "0");
+    set_field(aluno.ingr_B, sizeof aluno.ingr_B, "50");
+    set_field(aluno.ingr_C, sizeof aluno.ingr_C, "0.1");
+    set_field(aluno.prob, sizeof aluno.prob, "1");
+    set_field(aluno.pontuacao, sizeof aluno.pontuacao, score);
+}
+
+// The text of a field of the n-th record, read at the field's offset in the file.
+std::string text_at(const std::string &file, std::size_t record, std::size_t offset) {
+    return std::string(file.c_str() + record * record_size + offset);
+}
+
+class HistoryFile : public testing::Test {
+protected:
+    void SetUp() override {
+        old_dir = fs::current_path();
+        dir = fs::temp_directory_path() / ("history-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        aluno = dados_aluno{};
+    }
+    void TearDown() override {
+        close_history_file();
+        fs::current_path(old_dir);
+        fs::remove_all(dir);
+    }
+    fs::path old_dir, dir;
+};
+
+TEST_F(HistoryFile, RecordsOfTwoRunsFollowEachOtherAtWholeRecordOffsets) {
+    open_history_file();
+    ASSERT_TRUE(fs::exists(file_name)) << "created when missing";
+    fill_trial("42 ", "Ana", "7.312m");
+    append_trial();
+    EXPECT_EQ(contents(file_name).size(), record_size) << "on disk at once, not at close";
+    fill_trial("7  ", "Rui", "0");
+    append_trial();
+    close_history_file();
+
+    open_history_file();   // a second run appends behind the first
+    fill_trial("13 ", "Eva", "1.563m");
+    append_trial();
+    close_history_file();
+
+    const std::string file = contents(file_name);
+    ASSERT_EQ(file.size(), 3 * record_size);
+    const std::size_t score_at = offsetof(dados_aluno, pontuacao);
+    EXPECT_EQ(score_at, edition().number == 1 ? 67u : 66u);
+    const char *names[] = {"Ana", "Rui", "Eva"}, *scores[] = {"7.312m", "0", "1.563m"};
+    for (std::size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(text_at(file, n, offsetof(dados_aluno, nome)), names[n]);
+        EXPECT_EQ(text_at(file, n, score_at), scores[n]);
+    }
+    EXPECT_EQ(file.substr(0, 4), std::string("42 \0", 4));
+    EXPECT_EQ(file.substr(record_size + 4, 36), std::string("Rui") + std::string(33, '\0'))
+        << "no remains of a longer name behind the terminator";
+}
+
+TEST_F(HistoryFile, TornTailIsOverwrittenSoTheFileIsWholeRecordsAgain) {
+    const std::string earlier(2 * record_size, 'r');
+    write_file(file_name, earlier + "torn-half-record");
+    open_history_file();
+    fill_trial("1  ", "Ana", "5.250m");
+    append_trial();
+    close_history_file();
+    const std::string file = contents(file_name);
+    ASSERT_EQ(file.size(), 3 * record_size);
+    EXPECT_EQ(file.substr(0, earlier.size()), earlier);
+    EXPECT_EQ(text_at(file, 2, offsetof(dados_aluno, nome)), "Ana");
+}
+
+TEST_F(HistoryFile, FailedAppendIsReportedAndTheRunGoesOn) {
+    fs::create_symlink("/dev/full", file_name);
+    open_history_file();
+    fill_trial("1  ", "Ana", "5.250m");
+    testing::internal::CaptureStderr();
+    append_trial();
+    append_trial();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find(file_name + ": the trial could not be saved: " + std::strerror(ENOSPC) + "\n"),
+              std::string::npos) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2) << "one line per failed append";
+}
+
+// A file size limit 30 bytes into the third record stands in for a full disk.
+[[noreturn]] void append_into_a_full_disk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{2 * record_size + 30, 2 * record_size + 30};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    open_history_file();
+    fill_trial("1  ", "Ana", "5.250m");
+    append_trial();
+    close_history_file();
+    std::exit(0);
+}
+
+TEST_F(HistoryFile, ShortAppendOnAFullDiskIsCutBackToTheLastWholeRecord) {
+    const std::string earlier(2 * record_size, 'r');
+    write_file(file_name, earlier);
+    EXPECT_EXIT(append_into_a_full_disk(), testing::ExitedWithCode(0),
+                file_name + ": the trial could not be saved");
+    EXPECT_EQ(contents(file_name), earlier);
+}
+
+// Runs open_history_file in a child whose standard output goes to a file; gives that output.
+std::string failed_open_output(void (*prepare)()) {
+    const std::string out = "open-output.txt";
+    const auto child = [&] {
+        if (!std::freopen(out.c_str(), "w", stdout)) std::exit(9);
+        prepare();
+        open_history_file();
+        std::exit(0);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(1), "");
+    return contents(out);
+}
+
+TEST_F(HistoryFile, FolderInTheWayStopsTheProgramWithTheReason) {
+    fs::create_directory(file_name);
+    const std::string message = failed_open_output([] {});
+    EXPECT_NE(message.find(file_name), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EISDIR)), std::string::npos) << message;
+}
+
+TEST_F(HistoryFile, FileThatCannotBeOpenedIsNeverTruncated) {
+    const std::string earlier(3 * record_size, 'r');
+    write_file(file_name, earlier);
+    // No file descriptor left: "r+" fails although the file exists.
+    const std::string message = failed_open_output([] {
+        const rlimit no_more_files{3, 3};
+        setrlimit(RLIMIT_NOFILE, &no_more_files);
+    });
+    EXPECT_NE(message.find(file_name), std::string::npos) << message;
+    EXPECT_EQ(contents(file_name), earlier);
+}
+
+TEST_F(HistoryFile, UnreadableFileIsNeverTruncated) {
+    const std::string earlier(record_size, 'r');
+    write_file(file_name, earlier);
+    fs::permissions(file_name, fs::perms::owner_write | fs::perms::others_write);   // "w" would succeed
+    const std::string message = failed_open_output([] {
+        // Permissions do not bind root: go on as nobody.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::exit(8);
+    });
+    EXPECT_NE(message.find(std::string(file_name) + ": " + std::strerror(EACCES)), std::string::npos)
+        << message;
+    fs::permissions(file_name, fs::perms::owner_all);
+    EXPECT_EQ(contents(file_name), earlier);
+}
+
+} // namespace
