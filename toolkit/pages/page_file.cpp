@@ -72,6 +72,11 @@ int16_t show_next_page()
 
 } // namespace
 
+const char *page_file_text()
+{
+    return page_text;
+}
+
 int16_t show_page_file(const char *name, int16_t command)
 {
     switch (command) {

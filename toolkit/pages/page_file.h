@@ -14,3 +14,6 @@ inline constexpr long page_file_max_bytes = 65535;
 
 // Carries out one command; the name matters only to the load. Any other command gives 0.
 int16_t show_page_file(const char *name, int16_t command);
+
+// The loaded text as the pages read it (CR LF folded, NUL-terminated); null when none is loaded.
+const char *page_file_text();

@@ -1,0 +1,2 @@
+// The start check and the introduction pages, driven by key scripts.
+#include <gtest/gtest.h>

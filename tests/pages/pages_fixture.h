@@ -1,0 +1,167 @@
+// Shared helpers of the page tests: a scratch folder as the current directory, the shipped
+// data, the graphics device of an adapter, and reading the screen back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/testing.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/graphics/logical.h"
+
+namespace pages_test {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline fs::path source_dir()
+{
+    const char *dir = std::getenv("VERDANTO_SOURCE_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::current_path();
+}
+
+inline fs::path binary_dir()
+{
+    const char *dir = std::getenv("VERDANTO_BINARY_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::temp_directory_path();
+}
+
+inline fs::path shipped(const char *name) { return source_dir() / "data" / name; }
+
+// Where tests leave pictures of the screen for people to look at.
+inline fs::path snapshot_dir()
+{
+    fs::path dir = binary_dir() / "tests" / "pages" / "snapshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A fresh folder that is the current directory while the object lives; PATH is kept and
+// restored too, since tests point it elsewhere.
+class scratch_folder {
+public:
+    scratch_folder()
+    {
+        previous_ = fs::current_path();
+        const char *path = std::getenv("PATH");
+        previous_path_ = path != nullptr ? path : "";
+        std::string pattern = (fs::temp_directory_path() / "pages-test-XXXXXX").string();
+        dir_ = fs::path(mkdtemp(pattern.data()));
+        fs::current_path(dir_);
+    }
+    ~scratch_folder()
+    {
+        fs::current_path(previous_);
+        setenv("PATH", previous_path_.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    scratch_folder(const scratch_folder &) = delete;
+    scratch_folder &operator=(const scratch_folder &) = delete;
+
+    const fs::path &path() const { return dir_; }
+    void write(const std::string &name, const std::string &bytes) const { write_file(dir_ / name, bytes); }
+    // Copies every shipped file of data/ (the page file and its pictures) into the folder.
+    void copy_shipped_data() const
+    {
+        for (const auto &entry : fs::directory_iterator(source_dir() / "data"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+
+private:
+    fs::path dir_, previous_;
+    std::string previous_path_;
+};
+
+// The headless backend, with a key script when one is given; the run-time forgets everything
+// of the test before.
+inline void start_headless(const std::string &keys = "", const fs::path &events = {})
+{
+    dos::platform_reset_for_tests();
+    setenv("VERDANTO_BACKEND", "headless", 1);
+    static const fs::path script = fs::temp_directory_path() / ("pages-test-keys-" + std::to_string(getpid()));
+    write_file(script, keys);
+    setenv("VERDANTO_KEYS", script.c_str(), 1);
+    if (events.empty())
+        unsetenv("VERDANTO_EVENTS");
+    else
+        setenv("VERDANTO_EVENTS", events.c_str(), 1);
+    dos::platform_start(dos::program_kind::graphics);
+}
+
+// graphics_open on the named adapter with the simulation's colours and logical space.
+inline void open_adapter(const char *adapter)
+{
+    palette_record palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+    gfx::closegraph();
+    setenv("VERDANTO_ADAPTER", adapter, 1);
+    graphics_open(2, 0, &palette, 1);
+    set_logical_extent(319, 199);
+}
+
+// The screen as colour indices, row by row.
+using screen = std::vector<uint8_t>;
+inline screen grab_screen()
+{
+    screen s;
+    for (int y = 0; y <= gfx::getmaxy(); ++y)
+        for (int x = 0; x <= gfx::getmaxx(); ++x)
+            s.push_back(static_cast<uint8_t>(gfx::getpixel(x, y)));
+    return s;
+}
+
+inline bool screen_is_blank()
+{
+    for (uint8_t p : grab_screen())
+        if (p != 0)
+            return false;
+    return true;
+}
+
+struct pixel_box {
+    int left, top, right, bottom;   // inclusive; right < left when no pixel matched
+    bool empty() const { return right < left; }
+};
+
+// The smallest box around the pixels of the colour (any colour but 0 for -1).
+inline pixel_box box_of(int colour = -1)
+{
+    pixel_box b{gfx::getmaxx() + 1, gfx::getmaxy() + 1, -1, -1};
+    for (int y = 0; y <= gfx::getmaxy(); ++y) {
+        for (int x = 0; x <= gfx::getmaxx(); ++x) {
+            int p = static_cast<int>(gfx::getpixel(x, y));
+            if (colour < 0 ? p == 0 : p != colour)
+                continue;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x);
+            b.bottom = std::max(b.bottom, y);
+        }
+    }
+    return b;
+}
+
+} // namespace pages_test
