@@ -70,7 +70,7 @@ struct placement {
     void to_screen(int along, int across, int &sx, int &sy) const {
         if (vertical) {
             sx = x + across;
-            sy = y - along;
+            sy = y - 1 - along;    // the first column of the text is the row above y
         } else {
             sx = x + along;
             sy = y + across;

@@ -34,6 +34,8 @@ def cp437_unicode(code):
     return bytes([code]).decode("cp437")
 
 
+CP437_CHARACTERS = {cp437_unicode(code) for code in range(1, 256)}
+
 # Stand-ins that some faces carry under another code point.
 UNICODE_ALTERNATIVES = {"►": "▶▸▻", "◄": "◀◂◅", "▬": "▭■", "∙": "·", "ß": "β", "µ": "μ"}
 
@@ -53,20 +55,44 @@ def load_psf(path):
     pos = 4 + count * height
     if mode & 2:
         for index in range(count):
+            seen_cp437 = False
             while True:
                 value = data[pos] | data[pos + 1] << 8
                 pos += 2
                 if value == 0xFFFF:
                     break
-                if value != 0xFFFE:
+                if value == 0xFFFE:
+                    continue
+                # A glyph listed first for another code page 437 character only stands in
+                # for this one (single box lines for double ones): leave it to a face that
+                # has the real glyph.
+                if not seen_cp437:
                     table.setdefault(chr(value), index)
+                seen_cp437 = seen_cp437 or chr(value) in CP437_CHARACTERS
     return height, glyphs, table
 
 
 BITMAP_FAMILY = ["Uni2", "Uni1", "Uni3", "Lat15", "Lat2", "FullGreek", "FullCyrSlav"]
 
-# 8-line drawings of our own for the few signs that no 8-line VGA face has.
+# 8-line drawings of our own: the signs that no 8-line VGA face has, and the Greek letters,
+# whose glyphs in the 8-line VGA faces are other signs (box pieces, relations).
+def _rows(*rows):
+    return [r.replace(".", "0").replace("#", "1") for r in rows]
+
+
 HAND_DRAWN_8 = {
+    "α": _rows("........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", "........"),
+    "Γ": _rows("#######.", ".##...#.", ".##.....", ".##.....", ".##.....", ".##.....", "####....", "........"),
+    "π": _rows("........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........"),
+    "Σ": _rows("#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.", "#######.", "........"),
+    "σ": _rows("........", "........", ".######.", "##.##...", "##.##...", "##.##...", ".###....", "........"),
+    "τ": _rows("........", ".###.##.", "##.###..", "...##...", "...##...", "...##...", "...##...", "........"),
+    "Φ": _rows("######..", "..##....", ".####...", "##..##..", "##..##..", ".####...", "..##....", "######.."),
+    "Θ": _rows("..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...", "........"),
+    "Ω": _rows("..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.", "........"),
+    "δ": _rows("..###...", ".##.....", "..##....", ".#####..", "##..##..", "##..##..", ".####...", "........"),
+    "φ": _rows("........", "........", ".######.", "##.##.##", "##.##.##", ".######.", ".##.....", "##......"),
+    "ε": _rows("..####..", ".##.....", "##......", "#####...", "##......", ".##.....", "..####..", "........"),
     "₧": ["11100000", "10010000", "11100100", "10001110", "10000100", "10000101", "10000010", "00000000"],
     "⌐": ["00000000", "00000000", "11111100", "11000000", "11000000", "00000000", "00000000", "00000000"],
     "∞": ["00000000", "00000000", "01101100", "10010010", "10010010", "01101100", "00000000", "00000000"],
@@ -89,17 +115,18 @@ def bitmap_face(consolefonts, height, face16=None):
         found = None
         if code == 0:
             found = bytes(height)
+        elif height == 8 and wanted in HAND_DRAWN_8:
+            found = bytes(int(r, 2) for r in HAND_DRAWN_8[wanted])
         for candidate in [wanted] + list(UNICODE_ALTERNATIVES.get(wanted, "")):
-            for _, glyphs, table in fonts:
-                if candidate in table:
-                    found = glyphs[table[candidate]]
-                    break
             if found is not None:
                 break
+            for _, glyphs, table in fonts:
+                # Some faces map a sign to a blank glyph; only a blank may be blank.
+                if candidate in table and (any(glyphs[table[candidate]]) or candidate in " \u00a0"):
+                    found = glyphs[table[candidate]]
+                    break
         if found is None and height == 14 and face16 is not None:
             found = face16[code][1:15]      # the 14-line faces are the 16-line ones less a row above and below
-        if found is None and height == 8 and wanted in HAND_DRAWN_8:
-            found = bytes(int(r, 2) for r in HAND_DRAWN_8[wanted])
         if found is None:
             raise SystemExit(f"no {height}-line glyph for code {code} ({wanted})")
         rows.append(bytes(found))

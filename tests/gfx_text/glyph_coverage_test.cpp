@@ -1,0 +1,135 @@
+// Every letter that the programs' texts use has a glyph in the stroked font, and every code
+// page 437 character has one in the bitmap faces.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "tests/gfx_text/text_fixture.h"
+
+namespace {
+
+// Texts in code page 437, as the screens and the introduction pages write them.
+const char *const system_texts[] = {
+    "cres. at\x82",
+    "OP\x80\x99" "ES VERDANTO",
+    "BARRA DE ESPA\x80OS",
+    "Barra de Espa\x87os para o menu",
+    "Tem a certeza? - S/N",
+    "Quantidade em mg/l",
+    "O Resultado Entrou Para A Tabela de Scores",
+    "Ol\xa0! \x90 a tua vez: p\x83ntano, \x85 tarde, voc\x88, n\xa1vel, av\xa2, av\x93, \xa3til, "
+    "ag\x81" "entar, a\x87\xa3" "car, \x80" "ENTRO, 7.760m (S/N)",
+};
+
+// The stroked style that the screens use: the size-4 "M" scaled to a 40 x 25 grid on VGA.
+void use_screen_style() {
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+    gfx::setusercharsize(16, gfx::textwidth("M"), 19, gfx::textheight("M"));
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 0);
+}
+
+// The letters of code page 437 above ASCII.
+std::vector<unsigned char> cp437_letters() {
+    std::vector<unsigned char> letters;
+    for (int c = 128; c <= 168; ++c)
+        if (c < 155 || c > 158)                // leaves out the currency signs
+            letters.push_back(static_cast<unsigned char>(c));
+    for (int c = 224; c <= 238; ++c)
+        if (c != 236)                          // leaves out ∞
+            letters.push_back(static_cast<unsigned char>(c));
+    return letters;
+}
+
+class stroked_coverage : public text_screen {};
+
+TEST_F(stroked_coverage, every_character_of_the_system_texts_has_a_glyph_that_draws) {
+    use_screen_style();
+    for (const char *text : system_texts) {
+        for (const char *p = text; *p; ++p) {
+            const char one[2] = {*p, 0};
+            SCOPED_TRACE(std::string("text \"") + text + "\", byte " +
+                         std::to_string(static_cast<unsigned char>(*p)));
+            EXPECT_GT(gfx::textwidth(one), 0);
+            const ink_box box = draw_and_measure(100, 100, one);
+            EXPECT_EQ(box.empty(), *p == ' ');
+        }
+    }
+}
+
+TEST_F(stroked_coverage, every_code_page_437_letter_has_a_glyph_that_draws) {
+    use_screen_style();
+    for (unsigned char c : cp437_letters()) {
+        const char one[2] = {static_cast<char>(c), 0};
+        SCOPED_TRACE("byte " + std::to_string(c));
+        EXPECT_GT(gfx::textwidth(one), 0);
+        EXPECT_FALSE(draw_and_measure(100, 100, one).empty());
+    }
+}
+
+// An accented letter shows its accent: it differs from the base letter, an accent above
+// reaches higher than a lower-case base (on an i, whose dot it replaces, higher than the
+// x-height), a cedilla lower, and a capital keeps its accent
+// inside the cap height so a title at the top of the screen loses nothing.
+TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_cell) {
+    use_screen_style();
+    struct pair {
+        unsigned char accented;
+        char base;
+        enum { above, on_dotless_i, below, capital } where;
+    };
+    const pair pairs[] = {
+        {0xa0, 'a', pair::above}, {0x85, 'a', pair::above}, {0x83, 'a', pair::above},
+        {0x84, 'a', pair::above}, {0x86, 'a', pair::above}, {0x82, 'e', pair::above},
+        {0x88, 'e', pair::above}, {0x89, 'e', pair::above}, {0x8a, 'e', pair::above},
+        {0xa1, 'i', pair::on_dotless_i}, {0x8b, 'i', pair::on_dotless_i}, {0x8c, 'i', pair::on_dotless_i},
+        {0x8d, 'i', pair::on_dotless_i}, {0xa2, 'o', pair::above}, {0x93, 'o', pair::above},
+        {0x94, 'o', pair::above}, {0x95, 'o', pair::above}, {0xa3, 'u', pair::above},
+        {0x81, 'u', pair::above}, {0x96, 'u', pair::above}, {0x97, 'u', pair::above},
+        {0xa4, 'n', pair::above}, {0x87, 'c', pair::below}, {0x80, 'C', pair::below},
+        {0x90, 'E', pair::capital}, {0x99, 'O', pair::capital}, {0x8e, 'A', pair::capital},
+        {0x8f, 'A', pair::capital}, {0x9a, 'U', pair::capital}, {0xa5, 'N', pair::capital},
+    };
+    const int height = gfx::textheight("M");
+    const int x_height_top = draw_and_measure(100, 100, "n").top;
+    for (const pair &p : pairs) {
+        SCOPED_TRACE("byte " + std::to_string(p.accented));
+        const char accented[2] = {static_cast<char>(p.accented), 0};
+        const char base[2] = {p.base, 0};
+        const ink_box plain = draw_and_measure(100, 100, base);
+        const std::vector<unsigned char> plain_pixels = screen_snapshot();
+        const ink_box marked = draw_and_measure(100, 100, accented);
+        EXPECT_NE(screen_snapshot(), plain_pixels);
+        switch (p.where) {
+        case pair::above: EXPECT_LT(marked.top, plain.top); break;
+        case pair::on_dotless_i: EXPECT_LT(marked.top, x_height_top); break;
+        case pair::below: EXPECT_GT(marked.bottom, plain.bottom); break;
+        case pair::capital:
+            EXPECT_GE(marked.top, 100 - 1);
+            EXPECT_LE(marked.bottom, 100 + height + 1);
+            break;
+        }
+    }
+}
+
+class bitmap_coverage : public text_screen {};
+
+// Every code but NUL, the blank and the no-break space has ink in the default font and in
+// the three console cell faces.
+TEST_F(bitmap_coverage, every_printable_code_page_437_character_has_ink_in_every_face) {
+    for (int c = 1; c < 255; ++c) {
+        if (c == ' ')
+            continue;
+        SCOPED_TRACE("byte " + std::to_string(c));
+        const char one[2] = {static_cast<char>(c), 0};
+        EXPECT_FALSE(draw_and_measure(10, 10, one).empty()) << "default font";
+        for (int cell : {8, 14, 16}) {
+            gfx::cleardevice();
+            gfx::draw_char_cell(10, 10, static_cast<unsigned char>(c), cell, gfx::WHITE, gfx::BLACK);
+            EXPECT_GT(count_colour(gfx::WHITE), 0) << cell << "-line face";
+        }
+    }
+}
+
+} // namespace

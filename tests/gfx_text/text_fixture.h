@@ -1,0 +1,28 @@
+// A graphics screen opened with initgraph for the text tests, and ways to read what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Opens the VGA high mode (640 x 480) before each test and closes it after.
+class text_screen : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+struct ink_box {
+    int left, top, right, bottom;   // inclusive, whole-screen pixels; empty when right < left
+    bool empty() const { return right < left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+int screen_pixel(int x, int y);
+long count_colour(int colour);
+ink_box screen_ink();                           // the box of every pixel that is not colour 0
+std::vector<unsigned char> screen_snapshot();
+
+// Clears the screen, draws the text and reads back the box of its ink.
+ink_box draw_and_measure(int x, int y, const char *text);

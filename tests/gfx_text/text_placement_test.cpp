@@ -1,0 +1,147 @@
+// Where text lands: justification in both directions, the current position, colour, line
+// style and clipping.
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "tests/gfx_text/text_fixture.h"
+
+namespace {
+
+class text_placement : public text_screen {};
+
+// Two full blocks of the bitmap font at size 2 ink exactly their 32 x 16 text box.
+const char blocks[] = "\xdb\xdb";
+
+TEST_F(text_placement, horizontal_justification_places_the_text_box_around_the_point) {
+    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 2);
+    ASSERT_EQ(gfx::textwidth(blocks), 32);
+    ASSERT_EQ(gfx::textheight(blocks), 16);
+    const int x = 300, y = 200;
+    struct row { int horiz, vert, left, top; };
+    const row rows[] = {
+        {gfx::LEFT_TEXT, gfx::TOP_TEXT, x, y},
+        {gfx::CENTER_TEXT, gfx::TOP_TEXT, x - 16, y},
+        {gfx::RIGHT_TEXT, gfx::TOP_TEXT, x - 32, y},
+        {gfx::LEFT_TEXT, gfx::CENTER_TEXT, x, y - 8},
+        {gfx::LEFT_TEXT, gfx::BOTTOM_TEXT, x, y - 16},
+        {gfx::CENTER_TEXT, gfx::CENTER_TEXT, x - 16, y - 8},
+        {gfx::RIGHT_TEXT, gfx::BOTTOM_TEXT, x - 32, y - 16},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "justify " << r.horiz << ", " << r.vert);
+        gfx::settextjustify(r.horiz, r.vert);
+        const ink_box box = draw_and_measure(x, y, blocks);
+        EXPECT_EQ(box.left, r.left);
+        EXPECT_EQ(box.top, r.top);
+        EXPECT_EQ(box.width(), 32);
+        EXPECT_EQ(box.height(), 16);
+    }
+}
+
+// Vertical text reads upwards: the text's width runs up the screen, its height across.
+TEST_F(text_placement, vertical_text_reads_upwards_and_is_justified_on_both_axes) {
+    gfx::settextstyle(gfx::DEFAULT_FONT, gfx::VERT_DIR, 2);
+    const int x = 300, y = 200;
+    struct row { int horiz, vert, left, top; };
+    const row rows[] = {
+        {gfx::LEFT_TEXT, gfx::BOTTOM_TEXT, x, y - 32},
+        {gfx::CENTER_TEXT, gfx::CENTER_TEXT, x - 8, y - 16},
+        {gfx::RIGHT_TEXT, gfx::TOP_TEXT, x - 16, y},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "justify " << r.horiz << ", " << r.vert);
+        gfx::settextjustify(r.horiz, r.vert);
+        const ink_box box = draw_and_measure(x, y, blocks);
+        EXPECT_EQ(box.left, r.left);
+        EXPECT_EQ(box.top, r.top);
+        EXPECT_EQ(box.width(), 16);
+        EXPECT_EQ(box.height(), 32);
+    }
+    // The first letter is at the bottom: "I" then a blank leaves the top half empty.
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
+    const ink_box i_then_blank = draw_and_measure(x, y, "I ");
+    EXPECT_GE(i_then_blank.top, y - 16);
+}
+
+TEST_F(text_placement, stroked_text_is_centred_on_the_point) {
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
+    gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
+    const ink_box box = draw_and_measure(320, 240, "HOH");
+    EXPECT_NEAR((box.left + box.right) / 2.0, 320, 2);
+    EXPECT_NEAR((box.top + box.bottom) / 2.0, 240, 2);
+    // Left and top: the capitals start at the point.
+    gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    const ink_box corner = draw_and_measure(100, 100, "HOH");
+    EXPECT_GE(corner.left, 100);
+    EXPECT_LE(corner.left, 100 + gfx::textwidth("H") / 4);   // the letter's own side bearing
+    EXPECT_EQ(corner.top, 100);
+}
+
+TEST_F(text_placement, drawing_text_keeps_the_current_position) {
+    gfx::moveto(12, 34);
+    for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT})
+        for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {
+            gfx::settextstyle(font, direction, 4);
+            gfx::outtextxy(200, 200, "Mg");
+        }
+    EXPECT_EQ(gfx::getx(), 12);
+    EXPECT_EQ(gfx::gety(), 34);
+}
+
+TEST_F(text_placement, text_is_drawn_in_the_current_colour_with_solid_thin_strokes) {
+    for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT}) {
+        SCOPED_TRACE(font);
+        gfx::settextstyle(font, gfx::HORIZ_DIR, 5);
+        gfx::setcolor(gfx::LIGHTRED);
+        gfx::setlinestyle(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+        const ink_box box = draw_and_measure(50, 50, "Verdanto");
+        ASSERT_FALSE(box.empty());
+        const std::vector<unsigned char> solid = screen_snapshot();
+        long inked = 0;
+        for (unsigned char p : solid)
+            inked += p != 0;
+        EXPECT_EQ(count_colour(gfx::LIGHTRED), inked);
+
+        gfx::setlinestyle(gfx::DASHED_LINE, 0, gfx::THICK_WIDTH);
+        draw_and_measure(50, 50, "Verdanto");
+        EXPECT_EQ(screen_snapshot(), solid);
+    }
+}
+
+TEST_F(text_placement, text_is_clipped_to_the_viewport_when_clipping_is_on) {
+    const int left = 100, top = 100, right = 299, bottom = 199;
+    for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT}) {
+        SCOPED_TRACE(font);
+        gfx::settextstyle(font, gfx::HORIZ_DIR, 6);
+        gfx::setviewport(left, top, right, bottom, 1);
+        const ink_box clipped = draw_and_measure(-20, 80, "Verdanto cresce muito bem");
+        ASSERT_FALSE(clipped.empty());
+        EXPECT_GE(clipped.left, left);
+        EXPECT_GE(clipped.top, top);
+        EXPECT_LE(clipped.right, right);
+        EXPECT_LE(clipped.bottom, bottom);
+
+        gfx::setviewport(left, top, right, bottom, 0);
+        const ink_box free = draw_and_measure(-20, 80, "Verdanto cresce muito bem");
+        EXPECT_LT(free.left, left);
+        EXPECT_GT(free.right, right);
+        gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);
+    }
+}
+
+// Text far outside or across the screen's edges writes only the pixels on the screen.
+TEST_F(text_placement, text_across_or_beyond_the_screen_edges_stays_on_the_screen) {
+    gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 0);
+    for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT})
+        for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {
+            gfx::settextstyle(font, direction, 10);
+            for (int x : {-30000, -40, 600, 30000})
+                for (int y : {-30000, -40, 460, 30000})
+                    gfx::outtextxy(x, y, "WWWW");
+        }
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 10);
+    EXPECT_TRUE(draw_and_measure(-30000, 30000, "WWWW").empty());
+    EXPECT_FALSE(draw_and_measure(620, 470, "WWWW").empty());
+}
+
+} // namespace
