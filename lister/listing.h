@@ -1,0 +1,17 @@
+// The results lister: a history file shown on the text screen, twenty trials a page.
+#pragma once
+
+#include <cstdio>
+
+#include "sim/trial_record.h"
+
+extern dados_aluno registo;   // the record last read
+extern std::FILE *pont_fich;  // the history file, open for the whole run
+extern char tecla;            // the last key read at a page break
+
+// Opens the edition's history file for reading, creating it empty when it does not exist.
+// Any other failure prints a message naming the file and the reason and ends with status 1.
+void open_listed_file();
+
+// Shows the listing and returns once the final key has been pressed.
+void listar();

@@ -1,0 +1,137 @@
+// Runs a built lister in a fresh folder over a fixture history file, with a key script, and
+// reads back the text screens that "@snap" wrote (80 x 25, UTF-8).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "sim/trial_record.h"
+
+namespace lister_test {
+
+namespace fs = std::filesystem;
+
+struct fields {
+    std::string nro, nome, ingr_A, ingr_B, ingr_C, prob, pontuacao;
+};
+
+// Copies text into a field as stored: NUL-terminated when it is shorter than the field.
+template <std::size_t Width>
+void put(char (&field)[Width], const std::string &text) {
+    for (std::size_t i = 0; i < Width; ++i) field[i] = i < text.size() ? text[i] : '\0';
+}
+
+template <typename Record>
+std::string record_bytes(const fields &f) {
+    Record r{};
+    put(r.nro, f.nro);
+    put(r.nome, f.nome);
+    put(r.ingr_A, f.ingr_A);
+    put(r.ingr_B, f.ingr_B);
+    put(r.ingr_C, f.ingr_C);
+    put(r.prob, f.prob);
+    put(r.pontuacao, f.pontuacao);
+    return std::string(reinterpret_cast<const char *>(&r), sizeof r);
+}
+
+// The n-th pupil's trial (from 1), each record told apart by its number and name.
+inline fields pupil(int n) {
+    return {std::to_string(n), "Aluno " + std::to_string(n), "0", "50", "0.1", "1", "7.312m"};
+}
+
+// A screen as rows of code points: row r, column c (both from 1) is screen[r - 1][c - 1].
+using screen = std::vector<std::u32string>;
+
+inline std::u32string decode_utf8(const std::string &s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
+        out += c;
+        i += length;
+    }
+    return out;
+}
+
+inline std::u32string text(const std::string &utf8) { return decode_utf8(utf8); }
+
+// The characters of a row from a column on, as many as the text has.
+inline std::u32string at(const screen &s, int row, int column, std::size_t length) {
+    if (row < 1 || row > static_cast<int>(s.size())) return U"<no row>";
+    const std::u32string &line = s[row - 1];
+    if (column - 1 >= static_cast<int>(line.size())) return U"";
+    return line.substr(column - 1, length);
+}
+
+inline bool blank_row(const screen &s, int row) {
+    return at(s, row, 1, 80).find_first_not_of(U' ') == std::u32string::npos;
+}
+
+inline std::string narrow(const std::u32string &s) {
+    std::string out;
+    for (char32_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+struct run_result {
+    int status;
+    std::string output;   // standard output and error
+};
+
+class ListerRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lister-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    static std::string program(int edition) {
+        const char *bin = std::getenv("VERDANTO_BINARY_DIR");
+        return std::string(bin ? bin : ".") + "/lister/reslist" + std::to_string(edition);
+    }
+
+    void write_history(const std::string &name, const std::string &bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+
+    std::string read_file(const std::string &name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    run_result run(int edition, const std::string &keys) {
+        std::ofstream(dir / "keys.txt") << keys << "\n";
+        const std::string command = "cd '" + dir.string() +
+                                    "' && VERDANTO_BACKEND=headless VERDANTO_KEYS=keys.txt '" +
+                                    program(edition) + "' > output.txt 2>&1";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("output.txt")};
+    }
+
+    screen snap(const std::string &name) const {
+        screen rows;
+        std::ifstream in(dir / name, std::ios::binary);
+        for (std::string line; std::getline(in, line);) rows.push_back(decode_utf8(line));
+        return rows;
+    }
+
+    fs::path dir;
+};
+
+} // namespace lister_test
