@@ -70,6 +70,9 @@ extern const signed char default_palette[16];
 // colour, clipped to clip. Pattern bits that are clear paint colour 0.
 void fill_span(int64_t y, int64_t x0, int64_t x1, const clip_rect &clip);
 
+// True when the current fill paints every pixel in the fill colour (no clear pattern bits).
+bool fill_is_solid_colour();
+
 // A line in the current line style, thickness and write mode, viewport-relative.
 void styled_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 

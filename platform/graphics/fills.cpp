@@ -47,7 +47,21 @@ void core::fill_span(int64_t y, int64_t x0, int64_t x1, const clip_rect &clip) {
         std::memset(row + x0, bits ? colour : 0, static_cast<size_t>(x1 - x0 + 1));
         return;
     }
-    for (int64_t x = x0; x <= x1; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? colour : 0;
+    // The row's 8-pixel cell, aligned to the screen: single pixels up to a multiple of 8,
+    // then whole cells as 8-byte stores, then the rest.
+    uint8_t cell[8];
+    for (int i = 0; i < 8; ++i) cell[i] = ((bits >> (7 - i)) & 1) ? colour : 0;
+    int64_t x = x0;
+    for (; x <= x1 && (x & 7) != 0; ++x) row[x] = cell[x & 7];
+    for (; x + 7 <= x1; x += 8) std::memcpy(row + x, cell, 8);
+    for (; x <= x1; ++x) row[x] = cell[x & 7];
+}
+
+bool core::fill_is_solid_colour() {
+    const uint8_t *p = current_pattern();
+    for (int i = 0; i < 8; ++i)
+        if (p[i] != 0xFF) return false;
+    return true;
 }
 
 void setfillstyle(int pattern, int color) {
