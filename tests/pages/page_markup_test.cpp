@@ -180,7 +180,7 @@ TEST_F(PageMarkup, PagesEndAtNewpageAndTheSequenceAtEndOrTheLastLine)
     // A command on the text's last line is carried out, and the sequence ends there.
     gfx::cleardevice();
     EXPECT_EQ(render_page("Um\n#PICTURE LINHA.IMG 0 0"), nullptr);
-    EXPECT_FALSE(box_of(2).empty());
+    EXPECT_FALSE(is_empty(box_of(2)));
     EXPECT_EQ(render_page("Um\n#NEWPAGE\n"), nullptr);
 }
 
@@ -211,7 +211,7 @@ TEST_F(PageMarkup, APictureNameLongerThan29CharactersIsCut)
     int16_t page_end = 0;
     gfx::cleardevice();
     run_page_command(("#PICTURE " + name + "XYZ 10 10\n").c_str(), &state, &page_end);
-    EXPECT_FALSE(box_of(2).empty());
+    EXPECT_FALSE(is_empty(box_of(2)));
 }
 
 TEST_F(PageMarkup, APictureWithoutItsFileEndsTheProgram)

@@ -1,5 +1,6 @@
 // Shared helpers of the page tests: a scratch folder as the current directory, the shipped
-// data, the graphics device of an adapter, and reading the screen back.
+// data, the headless backend and reading the screen back. Opening an adapter and finding
+// pixels come from the logical layer's test fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "tests/toolkit_graphics/device_fixture.h"
 #include "toolkit/graphics/logical.h"
 
 namespace pages_test {
@@ -112,16 +114,6 @@ inline void start_headless(const std::string &keys = "", const fs::path &events 
     dos::platform_start(dos::program_kind::graphics);
 }
 
-// graphics_open on the named adapter with the simulation's colours and logical space.
-inline void open_adapter(const char *adapter)
-{
-    palette_record palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
-    gfx::closegraph();
-    setenv("VERDANTO_ADAPTER", adapter, 1);
-    graphics_open(2, 0, &palette, 1);
-    set_logical_extent(319, 199);
-}
-
 // The screen as colour indices, row by row.
 using screen = std::vector<uint8_t>;
 inline screen grab_screen()
@@ -133,35 +125,7 @@ inline screen grab_screen()
     return s;
 }
 
-inline bool screen_is_blank()
-{
-    for (uint8_t p : grab_screen())
-        if (p != 0)
-            return false;
-    return true;
-}
-
-struct pixel_box {
-    int left, top, right, bottom;   // inclusive; right < left when no pixel matched
-    bool empty() const { return right < left; }
-};
-
-// The smallest box around the pixels of the colour (any colour but 0 for -1).
-inline pixel_box box_of(int colour = -1)
-{
-    pixel_box b{gfx::getmaxx() + 1, gfx::getmaxy() + 1, -1, -1};
-    for (int y = 0; y <= gfx::getmaxy(); ++y) {
-        for (int x = 0; x <= gfx::getmaxx(); ++x) {
-            int p = static_cast<int>(gfx::getpixel(x, y));
-            if (colour < 0 ? p == 0 : p != colour)
-                continue;
-            b.left = std::min(b.left, x);
-            b.top = std::min(b.top, y);
-            b.right = std::max(b.right, x);
-            b.bottom = std::max(b.bottom, y);
-        }
-    }
-    return b;
-}
+// True when box_of found no pixel.
+inline bool is_empty(const pixel_box &b) { return b.right < b.left; }
 
 } // namespace pages_test

@@ -88,7 +88,7 @@ TEST_F(Picture, AShortFileDrawsTheRunsItHasAndAnOverlongRunStopsAtThePicturesEdg
     EXPECT_EQ(all.top, 10);
     EXPECT_EQ(all.bottom, 10 + 33);
     EXPECT_EQ(all.right, 10 + 65);
-    EXPECT_TRUE(box_of(3).empty());
+    EXPECT_TRUE(is_empty(box_of(3)));
 }
 
 TEST_F(Picture, AZeroLengthRunDrawsNothing)
@@ -97,7 +97,7 @@ TEST_F(Picture, AZeroLengthRunDrawsNothing)
     folder.write("ZERO.IMG", picture_of({{1, 10}, {3, 0}, {2, 56}}));
     gfx::cleardevice();
     draw_picture("ZERO.IMG", 0, 0);
-    EXPECT_TRUE(box_of(3).empty());
+    EXPECT_TRUE(is_empty(box_of(3)));
     EXPECT_EQ(box_of(1).right, 9);
     EXPECT_EQ(box_of(2).left, 10);
 }
