@@ -64,7 +64,7 @@ int text_width(const text_style &style, const char *text) {
 // Where the text's layout lands on the screen: a point (along, across) of the layout, along
 // the pen from the text's start and across it from the top of the capitals.
 struct placement {
-    int x, y;          // the screen point of layout (0, 0)
+    int x, y;          // horizontal: the top left corner; vertical: just below the bottom left
     bool vertical;
 
     void to_screen(int along, int across, int &sx, int &sy) const {

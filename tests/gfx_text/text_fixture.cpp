@@ -7,7 +7,7 @@
 #include "platform/graphics/graphics.h"
 
 void text_screen::SetUp() {
-    setenv("VERDANTO_ADAPTER", "vga", 0);
+    setenv("VERDANTO_ADAPTER", "vga", 1);
     int driver = gfx::DETECT, mode = 0;
     gfx::initgraph(&driver, &mode, " ");
     ASSERT_EQ(gfx::graphresult(), gfx::grOk);

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-// Opens the VGA high mode (640 x 480) before each test and closes it after.
+// Opens the VGA high mode (640 x 480) before each test, whatever adapter the environment
+// names, and closes it after.
 class text_screen : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -134,18 +134,25 @@ TEST_F(text_metrics, bitmap_size_multiplies_the_8x8_cell) {
     EXPECT_EQ(gfx::textheight("A"), 8);
 }
 
-TEST_F(text_metrics, settings_are_reported_and_an_unknown_font_is_refused) {
+// The default font, horizontal, size 1, left and top.
+void expect_defaults() {
     gfx::textsettingstype t;
     gfx::gettextsettings(&t);
     EXPECT_EQ(t.font, gfx::DEFAULT_FONT);
+    EXPECT_EQ(t.direction, gfx::HORIZ_DIR);
     EXPECT_EQ(t.charsize, 1);
     EXPECT_EQ(t.horiz, gfx::LEFT_TEXT);
     EXPECT_EQ(t.vert, gfx::TOP_TEXT);
+}
+
+TEST_F(text_metrics, settings_are_reported_and_an_unknown_font_is_refused) {
+    expect_defaults();
 
     gfx::settextstyle(gfx::SMALL_FONT, gfx::VERT_DIR, 6);
     gfx::settextjustify(gfx::RIGHT_TEXT, gfx::BOTTOM_TEXT);
     gfx::settextstyle(99, gfx::HORIZ_DIR, 2);
     gfx::settextjustify(7, gfx::TOP_TEXT);
+    gfx::textsettingstype t;
     gfx::gettextsettings(&t);
     EXPECT_EQ(t.font, gfx::SMALL_FONT);
     EXPECT_EQ(t.direction, gfx::VERT_DIR);
@@ -157,12 +164,7 @@ TEST_F(text_metrics, settings_are_reported_and_an_unknown_font_is_refused) {
     gfx::closegraph();
     int driver = gfx::DETECT, mode = 0;
     gfx::initgraph(&driver, &mode, " ");
-    gfx::gettextsettings(&t);
-    EXPECT_EQ(t.font, gfx::DEFAULT_FONT);
-    EXPECT_EQ(t.direction, gfx::HORIZ_DIR);
-    EXPECT_EQ(t.charsize, 1);
-    EXPECT_EQ(t.horiz, gfx::LEFT_TEXT);
-    EXPECT_EQ(t.vert, gfx::TOP_TEXT);
+    expect_defaults();
 }
 
 } // namespace

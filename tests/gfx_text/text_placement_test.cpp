@@ -1,5 +1,6 @@
 // Where text lands: justification in both directions, the current position, colour, line
 // style and clipping.
+#include <cstddef>
 #include <vector>
 
 #include "platform/graphics/graphics.h"
@@ -12,13 +13,30 @@ class text_placement : public text_screen {};
 // Two full blocks of the bitmap font at size 2 ink exactly their 32 x 16 text box.
 const char blocks[] = "\xdb\xdb";
 
+// A justification and the top-left corner where the blocks drawn at (x, y) must land.
+struct justified {
+    int horiz, vert, left, top;
+};
+
+template <size_t n>
+void expect_boxes(int x, int y, const justified (&rows)[n], int width, int height) {
+    for (const justified &r : rows) {
+        SCOPED_TRACE(testing::Message() << "justify " << r.horiz << ", " << r.vert);
+        gfx::settextjustify(r.horiz, r.vert);
+        const ink_box box = draw_and_measure(x, y, blocks);
+        EXPECT_EQ(box.left, r.left);
+        EXPECT_EQ(box.top, r.top);
+        EXPECT_EQ(box.width(), width);
+        EXPECT_EQ(box.height(), height);
+    }
+}
+
 TEST_F(text_placement, horizontal_justification_places_the_text_box_around_the_point) {
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 2);
     ASSERT_EQ(gfx::textwidth(blocks), 32);
     ASSERT_EQ(gfx::textheight(blocks), 16);
     const int x = 300, y = 200;
-    struct row { int horiz, vert, left, top; };
-    const row rows[] = {
+    const justified rows[] = {
         {gfx::LEFT_TEXT, gfx::TOP_TEXT, x, y},
         {gfx::CENTER_TEXT, gfx::TOP_TEXT, x - 16, y},
         {gfx::RIGHT_TEXT, gfx::TOP_TEXT, x - 32, y},
@@ -27,36 +45,19 @@ TEST_F(text_placement, horizontal_justification_places_the_text_box_around_the_p
         {gfx::CENTER_TEXT, gfx::CENTER_TEXT, x - 16, y - 8},
         {gfx::RIGHT_TEXT, gfx::BOTTOM_TEXT, x - 32, y - 16},
     };
-    for (const row &r : rows) {
-        SCOPED_TRACE(testing::Message() << "justify " << r.horiz << ", " << r.vert);
-        gfx::settextjustify(r.horiz, r.vert);
-        const ink_box box = draw_and_measure(x, y, blocks);
-        EXPECT_EQ(box.left, r.left);
-        EXPECT_EQ(box.top, r.top);
-        EXPECT_EQ(box.width(), 32);
-        EXPECT_EQ(box.height(), 16);
-    }
+    expect_boxes(x, y, rows, 32, 16);
 }
 
 // Vertical text reads upwards: the text's width runs up the screen, its height across.
 TEST_F(text_placement, vertical_text_reads_upwards_and_is_justified_on_both_axes) {
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::VERT_DIR, 2);
     const int x = 300, y = 200;
-    struct row { int horiz, vert, left, top; };
-    const row rows[] = {
+    const justified rows[] = {
         {gfx::LEFT_TEXT, gfx::BOTTOM_TEXT, x, y - 32},
         {gfx::CENTER_TEXT, gfx::CENTER_TEXT, x - 8, y - 16},
         {gfx::RIGHT_TEXT, gfx::TOP_TEXT, x - 16, y},
     };
-    for (const row &r : rows) {
-        SCOPED_TRACE(testing::Message() << "justify " << r.horiz << ", " << r.vert);
-        gfx::settextjustify(r.horiz, r.vert);
-        const ink_box box = draw_and_measure(x, y, blocks);
-        EXPECT_EQ(box.left, r.left);
-        EXPECT_EQ(box.top, r.top);
-        EXPECT_EQ(box.width(), 16);
-        EXPECT_EQ(box.height(), 32);
-    }
+    expect_boxes(x, y, rows, 16, 32);
     // The first letter is at the bottom: "I" then a blank leaves the top half empty.
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
     const ink_box i_then_blank = draw_and_measure(x, y, "I ");
