@@ -1,16 +1,291 @@
+// The window backend: the framebuffer in an SDL window at a 4:3 picture aspect whatever the
+// mode, keys from the window, the speaker as a square wave on the sound card.
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
 #include "platform/backends/backend.h"
+#include "platform/backends/real_clock.h"
+#include "platform/backends/window_audio.h"
+#include "platform/dos/internal.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace platform {
 namespace {
-bool open(dos::program_kind, const char **) { return true; }
-void close() {}
-bool open_screen(int, int, const char **why) { *why = "no window yet"; return false; }
-void close_screen() {}
-void mode_changed(int, int) {}
-void pump(pump_kind, uint64_t) {}
-uint64_t now_us() { static uint64_t t; return t += 1000; }
-void tone(unsigned) {}
-void bell() {}
+
+SDL_Window *window = nullptr;
+SDL_Renderer *renderer = nullptr;
+SDL_Texture *texture = nullptr;
+int texture_width = 0, texture_height = 0;
+std::string why_text;
+
+uint64_t shown_generation = UINT64_MAX;
+bool must_redraw = false;                // the window was exposed or resized
+uint64_t last_present_us = 0;
+uint64_t frame_interval_us = 16667;      // from the display's refresh rate
+
+// For the key-to-frame figure in the events file: the first key not yet answered by a frame.
+uint64_t key_arrival_us = 0;
+uint64_t generation_at_key = 0;
+bool key_taken = false;
+
+bool open(dos::program_kind kind, const char **why) {
+    if (kind != dos::program_kind::graphics) {
+        *why = "the window shows graphics programs; text programs use the terminal";
+        return false;
+    }
+    return true;
+}
+
+void destroy_window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    texture_width = texture_height = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool open_screen(int, int, const char **why) {
+    if (window) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the run-time handles Ctrl-C itself
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why_text = SDL_GetError();
+        *why = why_text.c_str();
+        return false;
+    }
+    int width = 640, height = 480;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1000 && usable.h >= 780) {
+        width = 960;
+        height = 720;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        frame_interval_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
+    window = SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!window || !renderer) {
+        why_text = SDL_GetError();
+        *why = why_text.c_str();
+        destroy_window();
+        return false;
+    }
+    SDL_StartTextInput();
+    shown_generation = UINT64_MAX;
+    must_redraw = true;
+    return true;
+}
+
+void close_screen() { destroy_window(); }
+
+void mode_changed(int, int) { must_redraw = true; }
+
+// The picture at 4:3, as large as the window allows, centred.
+SDL_Rect picture_rect() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    int pw = std::min(w, h * 4 / 3);
+    int ph = pw * 3 / 4;
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// Around the picture, the border colour that the program set, as a monitor showed it.
+void set_border_colour() {
+    int overscan = dos::overscan_register();
+    uint32_t rgb = overscan >= 0 ? gfx::ega_rgb(overscan & 0x3F) : 0;
+    SDL_SetRenderDrawColor(renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+}
+
+void render(const gfx::framebuffer_view &fb) {
+    if (!texture || texture_width != fb.width || texture_height != fb.height) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
+        texture_width = fb.width;
+        texture_height = fb.height;
+    }
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | gfx::display_rgb(i & 0x0F);
+    void *pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < fb.height; ++y) {
+            uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
+            const uint8_t *source = fb.pixels + static_cast<std::size_t>(y) * fb.width;
+            for (int x = 0; x < fb.width; ++x) row[x] = colours[source[x]];
+        }
+        SDL_UnlockTexture(texture);
+    }
+    set_border_colour();
+    SDL_RenderClear(renderer);
+    SDL_Rect dst = picture_rect();
+    if (texture) SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+}
+
+// Shows the framebuffer when it changed, at most once a display frame. Returns the time at
+// which a pending frame may be shown, or 0 when none is pending.
+uint64_t present_if_due() {
+    if (!window) return 0;
+    gfx::framebuffer_view fb = gfx::framebuffer();
+    if (!fb.open || (fb.generation == shown_generation && !must_redraw)) return 0;
+    uint64_t now = steady_now_us();
+    if (now - last_present_us < frame_interval_us) return last_present_us + frame_interval_us;
+    render(fb);
+    last_present_us = steady_now_us();
+    shown_generation = fb.generation;
+    must_redraw = false;
+    if (key_taken && fb.generation != generation_at_key) {
+        dos::internal::log_event("shown %llu",
+                                 static_cast<unsigned long long>(last_present_us - key_arrival_us));
+        key_arrival_us = 0;
+        key_taken = false;
+    }
+    return 0;
+}
+
+void push(uint16_t code) {
+    if (!dos::internal::push_key(code)) return;
+    if (key_arrival_us == 0) {
+        key_arrival_us = steady_now_us();
+        generation_at_key = gfx::framebuffer().generation;
+    }
+}
+
+void save_screenshot() {
+    gfx::framebuffer_view fb = gfx::framebuffer();
+    if (!fb.open) return;
+    char name[64];
+    std::time_t t = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    std::strftime(name, sizeof name, "verdanto-%Y%m%d-%H%M%S.png", &parts);
+    gfx::save_png(name, fb.width, fb.width * 3 / 4);
+}
+
+int extended_scan(SDL_Keycode key, Uint16 mod) {
+    switch (key) {
+    case SDLK_UP: return dos::SCAN_UP;
+    case SDLK_DOWN: return dos::SCAN_DOWN;
+    case SDLK_LEFT: return dos::SCAN_LEFT;
+    case SDLK_RIGHT: return dos::SCAN_RIGHT;
+    case SDLK_HOME: return dos::SCAN_HOME;
+    case SDLK_END: return dos::SCAN_END;
+    case SDLK_PAGEUP: return dos::SCAN_PGUP;
+    case SDLK_PAGEDOWN: return dos::SCAN_PGDN;
+    case SDLK_INSERT: return dos::SCAN_INS;
+    case SDLK_DELETE: return dos::SCAN_DEL;
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) return dos::SCAN_F1 + (key - SDLK_F1);
+    if (mod & KMOD_NUM) return 0;   // with Num Lock the keypad types digits (text input)
+    switch (key) {
+    case SDLK_KP_8: return dos::SCAN_UP;
+    case SDLK_KP_2: return dos::SCAN_DOWN;
+    case SDLK_KP_4: return dos::SCAN_LEFT;
+    case SDLK_KP_6: return dos::SCAN_RIGHT;
+    case SDLK_KP_7: return dos::SCAN_HOME;
+    case SDLK_KP_1: return dos::SCAN_END;
+    case SDLK_KP_9: return dos::SCAN_PGUP;
+    case SDLK_KP_3: return dos::SCAN_PGDN;
+    case SDLK_KP_0: return dos::SCAN_INS;
+    case SDLK_KP_PERIOD: return dos::SCAN_DEL;
+    default: return 0;
+    }
+}
+
+void key_down(const SDL_KeyboardEvent &e) {
+    SDL_Keycode key = e.keysym.sym;
+    bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    // Two keys belong to the window and never reach the program.
+    if (enter && (e.keysym.mod & KMOD_ALT)) {
+        if (e.repeat) return;
+        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        must_redraw = true;
+        return;
+    }
+    if (key == SDLK_PRINTSCREEN) {
+        if (!e.repeat) save_screenshot();
+        return;
+    }
+    if (enter) return push(dos::internal::code_of_character(dos::KEY_ENTER));
+    if (key == SDLK_BACKSPACE) return push(dos::internal::code_of_character(dos::KEY_BACKSPACE));
+    if (key == SDLK_ESCAPE) return push(dos::internal::code_of_character(dos::KEY_ESCAPE));
+    if (key == SDLK_TAB) return push(dos::internal::code_of_character(dos::KEY_TAB));
+    if (int scan = extended_scan(key, e.keysym.mod)) push(dos::internal::extended_key(scan));
+}
+
+void text_input(const char *text) {
+    std::size_t length = std::strlen(text);
+    for (std::size_t i = 0; i < length;) {
+        char32_t c;
+        i += dos::internal::decode_utf8(text + i, length - i, &c);
+        int b = dos::internal::cp437_from_unicode(c);
+        if (b >= 0) push(dos::internal::code_of_character(static_cast<unsigned char>(b)));
+    }
+}
+
+void handle_events() {
+    if (!window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            dos::internal::end_from_outside(0);
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) dos::internal::end_from_outside(0);
+            must_redraw = true;
+            break;
+        case SDL_KEYDOWN:
+            key_down(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            text_input(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+    if (key_arrival_us != 0 && dos::internal::key_buffer_empty()) key_taken = true;
+}
+
+void pump(pump_kind, uint64_t sleep_until_us) {
+    handle_events();
+    uint64_t frame_due = present_if_due();
+    uint64_t now = steady_now_us();
+    if (sleep_until_us <= now) return;
+    uint64_t until = frame_due ? std::min(frame_due, sleep_until_us) : sleep_until_us;
+    int ms = static_cast<int>((until > now ? until - now : 0) / 1000);
+    if (ms <= 0) return;
+    if (window) {
+        SDL_WaitEventTimeout(nullptr, ms);   // wakes early for input
+        handle_events();
+        present_if_due();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+}
+
+void close() {
+    window_audio_close();
+    destroy_window();
+}
+
 } // namespace
-const backend window_backend = {"window", open, close, open_screen, close_screen, mode_changed, pump, now_us, tone, bell};
+
+const backend window_backend = {
+    "window", open, close, open_screen, close_screen, mode_changed, pump, steady_now_us,
+    window_audio_tone, window_audio_bell,
+};
+
 } // namespace platform

@@ -50,6 +50,21 @@ void restore_signal_handlers() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
 }
 
+// Graphics off, the speaker silent, the backend closed (the terminal put back).
+void close_running(const int *status) {
+    if (running) {
+        if (internal::graphics_is_open()) gfx::closegraph();
+        internal::stop_tone_for_exit();
+        if (status) internal::log_event("exit %d", *status);
+        running->close();
+        running = nullptr;
+    }
+    internal::close_events_file();
+}
+
+// A program that returns from main instead of calling dos::exit still gets its terminal back.
+void end_at_return_from_main() { close_running(nullptr); }
+
 [[noreturn]] void fail_start(int status, const char *what, const char *why) {
     std::fprintf(stderr, "%s: %s\n", what, why);
     std::exit(status);
@@ -64,6 +79,8 @@ void platform_start(program_kind kind) {
     const platform::backend *b = platform::find_backend(chosen);
     if (!b) fail_start(2, "VERDANTO_BACKEND", "no backend of that name (headless, window, terminal)");
 
+    static bool end_registered = false;
+    if (!end_registered) end_registered = std::atexit(end_at_return_from_main) == 0;
     running_kind = kind;
     running = b;
     internal::open_events_file();
@@ -84,30 +101,18 @@ void platform_start(program_kind kind) {
 void set_shutdown_hook(void (*hook)()) { shutdown_hook = hook; }
 
 [[noreturn]] void exit(int status) {
-    if (running) {
-        if (internal::graphics_is_open()) gfx::closegraph();
-        internal::stop_tone_for_exit();
-        internal::log_event("exit %d", status);
-        running->close();
-    }
-    internal::close_events_file();
+    close_running(&status);
     std::fflush(nullptr);
     std::exit(status);
 }
 
 void platform_reset_for_tests() {
-    if (running) {
-        if (internal::graphics_is_open()) gfx::closegraph();
-        internal::stop_tone_for_exit();
-        running->close();
-    }
-    running = nullptr;
+    close_running(nullptr);
     shutdown_hook = nullptr;
     shutdown_hook_called = false;
     emergency_restore = nullptr;
     caught_signal = 0;
     restore_signal_handlers();
-    internal::close_events_file();
     internal::reset_keyboard();
     internal::reset_console();
     internal::reset_video_registers();

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos/dos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("dos-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(root);
+        home = fs::current_path();
+        const char *p = std::getenv("PATH");
+        old_path = p ? p : "";
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        setenv("PATH", old_path.c_str(), 1);
+        fs::remove_all(root);
+    }
+    fs::path put(const fs::path &path, const std::string &bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string read_all(const fs::path &path, int flags, unsigned length) {
+        int h = dos::open(path.c_str(), dos::O_RDONLY | flags);
+        EXPECT_GE(h, 0);
+        std::string buffer(length + 8, '?');
+        int n = dos::read(h, buffer.data(), length);
+        dos::close(h);
+        return n < 0 ? "<error>" : buffer.substr(0, n);
+    }
+    fs::path root, home;
+    std::string old_path;
+};
+
+TEST_F(files, text_mode_reads_cr_lf_as_lf_and_ends_at_ctrl_z) {
+    struct {
+        const char *bytes;
+        const char *text;
+    } cases[] = {
+        {"#PAGE\r\nline\r\n", "#PAGE\nline\n"},
+        {"lone\rcr\n\r", "lone\rcr\n\r"},
+        {"end\x1a" "after", "end"},
+        {"\r\n\r\n", "\n\n"},
+    };
+    for (const auto &c : cases) {
+        fs::path f = put(root / "page.crd", c.bytes);
+        long length = static_cast<long>(std::string(c.bytes).size());
+        EXPECT_EQ(read_all(f, dos::O_TEXT, static_cast<unsigned>(length)), c.text) << c.bytes;
+        EXPECT_EQ(read_all(f, dos::O_BINARY, static_cast<unsigned>(length)), c.bytes);
+    }
+}
+
+TEST_F(files, a_pair_split_between_two_reads_is_still_one_line_end) {
+    fs::path f = put(root / "split.txt", "ab\r\ncd\rx");
+    int h = dos::open(f.c_str(), dos::O_RDONLY);
+    EXPECT_EQ(dos::filelength(h), 8);
+    char buffer[8] = {};
+    ASSERT_EQ(dos::read(h, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "ab\n");
+    ASSERT_EQ(dos::read(h, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "cd\r");
+    ASSERT_EQ(dos::read(h, buffer, 3), 1);
+    EXPECT_EQ(buffer[0], 'x');
+    dos::close(h);
+}
+
+TEST_F(files, searchpath_looks_in_the_current_folder_then_along_path) {
+    put(root / "first" / "VERDANTO.CRD", "1");
+    put(root / "second" / "VERDANTO.CRD", "2");
+    put(root / "second" / "flor.pic", "p");
+    fs::create_directories(root / "here");
+    fs::current_path(root / "here");
+    std::string path = "/nonexistent::" + (root / "first").string() + ":" + (root / "second").string();
+    setenv("PATH", path.c_str(), 1);
+
+    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")), (root / "first" / "VERDANTO.CRD").string());
+    EXPECT_EQ(std::string(dos::searchpath("flor.pic")), (root / "second" / "flor.pic").string());
+    put(root / "here" / "VERDANTO.CRD", "0");
+    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")), (root / "here" / "VERDANTO.CRD").string());
+    EXPECT_EQ(dos::searchpath("missing.pic"), nullptr);
+    fs::create_directories(root / "here" / "folder.pic");   // a folder is not a file
+    EXPECT_EQ(dos::searchpath("folder.pic"), nullptr);
+}
+
+TEST_F(files, a_written_file_can_be_cut_and_committed) {
+    fs::path f = put(root / "histori2.dat", std::string(152, 'x'));
+    std::FILE *stream = std::fopen(f.c_str(), "r+");
+    ASSERT_NE(stream, nullptr);
+    int h = dos::fileno(stream);
+    EXPECT_EQ(dos::chsize(h, 76), 0);
+    EXPECT_EQ(dos::commit(h), 0);
+    EXPECT_EQ(dos::commit_directory_of(f.c_str()), 0);
+    std::fclose(stream);
+    EXPECT_EQ(fs::file_size(f), 76u);
+    EXPECT_EQ(dos::open((root / "none").c_str(), dos::O_RDONLY), -1);
+}
+
+} // namespace

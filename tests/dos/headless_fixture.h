@@ -1,0 +1,52 @@
+// Runs the platform headless inside the test process with a key script of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/testing.h"
+
+class headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("dos-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        events = (folder / "events.txt").string();
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(folder);   // snapshots are written here
+    }
+    void TearDown() override {
+        dos::platform_reset_for_tests();
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(folder);
+    }
+
+    void start(const std::string &script, dos::program_kind kind = dos::program_kind::text) {
+        std::string keys = (folder / "keys.txt").string();
+        std::ofstream(keys) << script;
+        setenv("VERDANTO_BACKEND", "headless", 1);
+        setenv("VERDANTO_KEYS", keys.c_str(), 1);
+        setenv("VERDANTO_EVENTS", events.c_str(), 1);
+        dos::platform_reset_for_tests();
+        dos::platform_start(kind);
+    }
+
+    std::string read_file(const std::string &path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder, home;
+    std::string events;
+};

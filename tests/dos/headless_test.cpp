@@ -1,0 +1,170 @@
+#include "tests/dos/headless_fixture.h"
+
+#include <vector>
+
+namespace {
+
+// The pause of the trial screen: a busy wait on the clock.
+long ticks_of_pause(double seconds) {
+    dos::clock_t t0 = dos::clock();
+    dos::clock_t t = t0;
+    while ((t - t0) / dos::CLK_TCK < seconds) t = dos::clock();
+    return t - t0;
+}
+
+TEST_F(headless, a_busy_wait_takes_the_ticks_of_the_real_machine) {
+    start("");
+    EXPECT_EQ(ticks_of_pause(0.6), 11);
+    EXPECT_EQ(ticks_of_pause(0.4), 8);
+    EXPECT_EQ(ticks_of_pause(1.0), 19);
+}
+
+TEST_F(headless, delay_and_the_calendar_follow_the_virtual_clock) {
+    start("");
+    std::time_t t0 = dos::time(nullptr);
+    long b0 = dos::biostime(0, 0);
+    dos::clock_t c0 = dos::clock();
+    dos::delay(10000);
+    EXPECT_EQ(dos::clock() - c0, 182);                 // 10 s at 18.2065 ticks a second
+    EXPECT_EQ(dos::biostime(0, 0) - b0, 182);
+    EXPECT_EQ(dos::time(nullptr) - t0, 10);
+    // The calendar starts at the same moment on every run.
+    dos::platform_reset_for_tests();
+    start("");
+    EXPECT_EQ(dos::time(nullptr), t0);
+    EXPECT_EQ(dos::biostime(0, 0), b0);
+}
+
+TEST_F(headless, one_empty_poll_never_takes_a_scripted_key) {
+    start("A B");
+    // Emptying the buffer after an animation: one empty poll, then the program waits.
+    while (dos::kbhit()) dos::getch();
+    EXPECT_EQ(dos::getch(), 'A');
+    // Polling alone presses the next key once the empty polls have gone on for 50 ms.
+    dos::clock_t t0 = dos::clock();
+    int polls = 0;
+    while (!dos::kbhit()) ++polls;
+    EXPECT_GE(polls, 45);
+    EXPECT_LE(polls, 50);
+    EXPECT_LE(dos::clock() - t0, 1);
+    EXPECT_EQ(dos::getch(), 'B');
+}
+
+TEST_F(headless, clock_reads_between_polls_do_not_break_the_streak) {
+    start("A");
+    int polls = 0;
+    while (!dos::kbhit()) {
+        ++polls;
+        for (int i = 0; i < 9; ++i) dos::clock();
+    }
+    // The first empty poll starts the streak; 10 ms later each, the sixth reaches 50 ms.
+    EXPECT_EQ(polls, 5);
+}
+
+TEST_F(headless, wait_lengthens_the_next_wait_for_getch_and_for_polls) {
+    start("A @wait 2 B @wait 1 C");
+    EXPECT_EQ(dos::getch(), 'A');
+    dos::clock_t t0 = dos::clock();
+    EXPECT_EQ(dos::getch(), 'B');
+    EXPECT_EQ(dos::clock() - t0, 36);    // 2 s
+    t0 = dos::clock();
+    while (!dos::kbhit()) {}
+    EXPECT_EQ(dos::clock() - t0, 19);    // 1 s and 50 ms
+    EXPECT_EQ(dos::getch(), 'C');
+}
+
+TEST_F(headless, an_extended_key_is_one_press_with_two_codes) {
+    start("Up Enter F10 S");
+    EXPECT_EQ(dos::getch(), 0);
+    EXPECT_TRUE(dos::kbhit());           // the second code is waiting
+    EXPECT_EQ(dos::getch(), dos::SCAN_UP);
+    EXPECT_EQ(dos::bioskey(0), 0x1C0D);
+    EXPECT_EQ(dos::bioskey(1), 0);       // one empty poll: no key yet
+    EXPECT_EQ(dos::bioskey(0), 0x4400);
+    while (!dos::bioskey(1)) {}
+    EXPECT_EQ(dos::bioskey(1), 0x1F53);  // a peek leaves the key in the buffer
+    EXPECT_EQ(dos::getch(), 'S');
+}
+
+TEST_F(headless, the_events_file_tells_keys_bells_tones_and_the_exit) {
+    start("Up x");
+    dos::getch();
+    dos::getch();
+    dos::delay(1000);
+    dos::putchar(7);
+    dos::sound(1000);
+    dos::delay(100);
+    dos::nosound();
+    dos::getch();
+    EXPECT_EXIT(dos::exit(5), ::testing::ExitedWithCode(5), "");
+    dos::platform_reset_for_tests();
+    EXPECT_EQ(read_file(events), "0 key 0 72\n"
+                                 "18 bell\n"
+                                 "20 tone 1000 100\n"
+                                 "20 key 120 45\n"
+                                 "20 exit 5\n");
+}
+
+int hook_calls = 0;
+void count_hook() {
+    ++hook_calls;
+    std::fprintf(stderr, "hook ran\n");
+}
+
+TEST_F(headless, a_script_that_runs_out_ends_the_program_through_the_hook_with_status_3) {
+    start("@snap end.txt");
+    dos::set_shutdown_hook(count_hook);
+    dos::gotoxy(20, 1);
+    dos::printf("ready");
+    EXPECT_EXIT(dos::getch(), ::testing::ExitedWithCode(3), "hook ran");
+    // The death test ran in a child: this process still waits with its script untouched.
+    EXPECT_EQ(hook_calls, 0);
+}
+
+TEST_F(headless, snapshot_of_the_text_screen_when_the_program_next_waits) {
+    start("@snap page.txt Space");
+    dos::clrscr();
+    dos::gotoxy(20, 1);
+    dos::printf("Listagens \x87\x80\n%s", "-");
+    EXPECT_EQ(dos::getch(), ' ');
+    std::string text = read_file((folder / "page.txt").string());
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+    EXPECT_EQ(text.substr(0, 35), std::string(19, ' ') + "Listagens çÇ  ");
+    EXPECT_EQ(text.substr(text.find('\n') + 1, 2), "- ");
+    EXPECT_NE(read_file(events).find("snap page.txt"), std::string::npos);
+}
+
+TEST(video_registers, the_border_services_record_what_they_set) {
+    dos::REGS r{};
+    r.h.ah = 0x0B;
+    r.h.bh = 0;
+    r.h.bl = 9;
+    dos::int86(0x10, &r, &r);
+    EXPECT_EQ(dos::bios_border_colour(), 9);
+    // Index, then data; reading 3DAh first puts the flip-flop back to the index state.
+    dos::outportb(0x3C0, 0x05);
+    dos::inportb(0x3DA);
+    dos::outportb(0x3C0, 0x11);
+    dos::outportb(0x3C0, 63);
+    EXPECT_EQ(dos::overscan_register(), 63);
+    dos::outportb(0x3C0, 0x10);          // another register: the overscan keeps its value
+    dos::outportb(0x3C0, 7);
+    EXPECT_EQ(dos::overscan_register(), 63);
+    dos::platform_reset_for_tests();
+    EXPECT_EQ(dos::overscan_register(), -1);
+}
+
+TEST(headless_start, a_bad_script_stops_the_program_naming_the_line) {
+    std::string keys = ::testing::TempDir() + "bad-keys.txt";
+    std::ofstream(keys) << "Enter\nNoSuchKey\n";
+    setenv("VERDANTO_BACKEND", "headless", 1);
+    setenv("VERDANTO_KEYS", keys.c_str(), 1);
+    dos::platform_reset_for_tests();
+    EXPECT_EXIT(dos::platform_start(dos::program_kind::graphics), ::testing::ExitedWithCode(2),
+                "bad-keys.txt line 2: unknown key name");
+    setenv("VERDANTO_BACKEND", "nosuch", 1);
+    EXPECT_EXIT(dos::platform_start(dos::program_kind::graphics), ::testing::ExitedWithCode(2),
+                "VERDANTO_BACKEND");
+}
+
+} // namespace

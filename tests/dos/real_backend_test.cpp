@@ -1,0 +1,282 @@
+// The real backends in real surroundings: the window under Xvfb with key events typed by
+// xdotool, and the terminal backend inside tmux.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string output_of(const std::string &command) {
+    std::string out;
+    if (std::FILE *p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string file_text(const fs::path &path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool have(const char *program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool eventually(const std::function<bool()> &condition, int seconds = 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// A child process in its own folder with its own environment; stdout and stderr go to files.
+struct child {
+    pid_t pid = -1;
+    int status = -1;
+
+    void start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+               const fs::path &folder) {
+        std::vector<std::string> command = {"/bin/sh", "-c",
+                                            "cd \"$0\" && exec \"$@\" >out.txt 2>err.txt",
+                                            folder.string()};
+        command.insert(command.end(), argv.begin(), argv.end());
+        std::vector<char *> args, envp;
+        for (auto &a : command) args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        for (auto &e : env) envp.push_back(const_cast<char *>(e.c_str()));
+        envp.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args.data(), envp.data()), 0);
+    }
+    bool finished() {
+        if (pid < 0) return true;
+        if (waitpid(pid, &status, WNOHANG) == pid) pid = -1;
+        return pid < 0;
+    }
+    int exit_code() { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+    ~child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+};
+
+fs::path fresh_folder(const char *name) {
+    fs::path f = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    fs::remove_all(f);
+    fs::create_directories(f);
+    return f;
+}
+
+// ---- The window under Xvfb -----------------------------------------------------------------
+
+class window_under_xvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        // Test processes may run side by side: each starts its search somewhere else.
+        for (int n = 90 + getpid() % 300, end = n + 50; n < end && display.empty(); ++n)
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                display = ":" + std::to_string(n);
+        ASSERT_FALSE(display.empty());
+        folder = fresh_folder("window-test");
+        server.start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     {"PATH=/usr/bin:/bin"}, folder);
+        ASSERT_TRUE(eventually([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; }))
+            << "Xvfb did not start on " << display;
+        ASSERT_FALSE(server.finished()) << "the display " << display << " belongs to another server";
+    }
+    void TearDown() override {
+        if (x) XCloseDisplay(x);
+        if (server.pid > 0) kill(server.pid, SIGTERM);
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    void start_probe() {
+        probe.start({WINDOW_PROBE},
+                    {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt", "SDL_AUDIODRIVER=dummy",
+                     "PATH=/usr/bin:/bin", "HOME=" + folder.string()},
+                    folder);
+        ASSERT_TRUE(eventually([&] { return find_window() != 0; })) << "no window appeared";
+    }
+
+    Window find_window() {
+        Window root = DefaultRootWindow(x), parent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(x, root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char *name = nullptr;
+                if (XFetchName(x, children[i], &name) && name) {
+                    if (std::string(name) == "VERDANTO") found = children[i];
+                    XFree(name);
+                }
+            }
+            XFree(children);
+        }
+        return found;
+    }
+
+    // A real key event through the X server's test extension, to the focused window.
+    void type(const std::string &key) {
+        std::string id = std::to_string(find_window());
+        std::string env = "DISPLAY=" + display + " ";
+        ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + id + " key " + key).c_str()), 0);
+    }
+
+    // The colour that the screen shows at the centre of the window, as 0xRRGGBB.
+    unsigned long shown_centre() {
+        XWindowAttributes a;
+        XGetWindowAttributes(x, find_window(), &a);
+        XImage *image = XGetImage(x, DefaultRootWindow(x), a.x + a.width / 2, a.y + a.height / 2,
+                                  1, 1, AllPlanes, ZPixmap);
+        if (!image) return ~0ul;
+        unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return p;
+    }
+
+    std::string display;
+    fs::path folder;
+    child server, probe;
+    Display *x = nullptr;
+};
+
+TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
+    start_probe();
+    EXPECT_TRUE(eventually([&] { return shown_centre() == 0x0000AA; })) << std::hex << shown_centre();
+    type("x");
+    EXPECT_TRUE(eventually([&] { return shown_centre() == 0xFF5555; })) << std::hex << shown_centre();
+    type("Up");
+    EXPECT_TRUE(eventually([&] { return shown_centre() == 0x55FF55; })) << std::hex << shown_centre();
+    type("q");
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    EXPECT_EQ(probe.exit_code(), 0);
+    EXPECT_EQ(file_text(folder / "out.txt"), "probe: done\n");   // after closegraph: stdout
+    std::string events = file_text(folder / "events.txt");
+    EXPECT_NE(events.find(" key 120 45\n"), std::string::npos) << events;
+    EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
+    EXPECT_NE(events.find(" shown "), std::string::npos) << events;
+    EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
+}
+
+TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_with_0) {
+    start_probe();
+    Window w = find_window();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    EXPECT_EQ(probe.exit_code(), 0);
+    EXPECT_EQ(file_text(folder / "err.txt"), "probe: shutdown hook\n");
+}
+
+TEST(window_without_display, graphics_start_up_fails_with_the_message_and_status_1) {
+    fs::path folder = fresh_folder("window-none");
+    child probe;
+    probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=x11"}, folder);
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    EXPECT_EQ(probe.exit_code(), 1);
+    EXPECT_EQ(file_text(folder / "out.txt").rfind("GraphicsError: ", 0), 0u) << file_text(folder / "out.txt");
+    fs::remove_all(folder);
+}
+
+// ---- The terminal in tmux ------------------------------------------------------------------
+
+class terminal_in_tmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have("tmux")) GTEST_SKIP() << "tmux is needed";
+        folder = fresh_folder("terminal-test");
+        socket = "dos-test-" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        if (!folder.empty()) {
+            tmux("kill-server");
+            fs::remove_all(folder);
+        }
+    }
+    std::string tmux(const std::string &arguments) {
+        return output_of("tmux -L " + socket + " -f /dev/null " + arguments + " 2>&1");
+    }
+    // Runs the probe in a shell that notes the terminal settings before and after it.
+    void start_probe() {
+        std::string script = "cd '" + folder.string() + "' && stty -g > before.txt; " +
+                             "env -u VERDANTO_BACKEND LANG=C.UTF-8 TERM=screen " TERMINAL_PROBE
+                             "; echo \\$? > status.txt; stty -g > after.txt; sleep 60";
+        tmux("new-session -d -x 80 -y 25 \"" + script + "\"");
+        ASSERT_TRUE(eventually([&] { return screen().find("Listagens") != std::string::npos; }))
+            << screen();
+    }
+    std::string screen() { return tmux("capture-pane -p"); }
+    std::string row(int n) {
+        std::stringstream s(screen());
+        std::string line;
+        for (int i = 0; i < n; ++i) std::getline(s, line);
+        return line;
+    }
+    bool ended() { return fs::exists(folder / "after.txt") && !file_text(folder / "after.txt").empty(); }
+
+    fs::path folder;
+    std::string socket;
+};
+
+TEST_F(terminal_in_tmux, the_text_screen_is_shown_and_the_terminal_restored_after_the_last_key) {
+    start_probe();
+    EXPECT_EQ(row(1), std::string(19, ' ') + "Listagens do ficheiro de reultados");
+    EXPECT_EQ(row(3), std::string(80, '-'));
+    EXPECT_EQ(row(4), "    José Conceiçäo");
+    EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "1\n");
+    tmux("send-keys Up");
+    EXPECT_TRUE(eventually([&] { return row(5) == "tecla 0 72"; })) << screen();
+    auto before_escape = std::chrono::steady_clock::now();
+    tmux("send-keys Escape");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - before_escape, std::chrono::seconds(2));
+    EXPECT_EQ(file_text(folder / "status.txt"), "0\n");
+    EXPECT_EQ(file_text(folder / "before.txt"), file_text(folder / "after.txt"));
+    EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "0\n");
+}
+
+TEST_F(terminal_in_tmux, ctrl_c_ends_the_program_and_restores_the_terminal) {
+    start_probe();
+    tmux("send-keys C-c");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    EXPECT_EQ(file_text(folder / "status.txt"), "130\n");
+    EXPECT_EQ(file_text(folder / "before.txt"), file_text(folder / "after.txt"));
+    EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "0\n");
+}
+
+} // namespace
