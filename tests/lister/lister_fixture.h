@@ -101,10 +101,7 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);
     }
 
-    static std::string program(int edition) {
-        const char *bin = std::getenv("VERDANTO_BINARY_DIR");
-        return std::string(bin ? bin : ".") + "/lister/reslist" + std::to_string(edition);
-    }
+    static std::string program(int edition) { return edition == 1 ? RESLIST1_PATH : RESLIST2_PATH; }
 
     void write_history(const std::string &name, const std::string &bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
