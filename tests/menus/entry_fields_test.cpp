@@ -146,4 +146,39 @@ TEST(MaskedFields, TheMenuShowsOneStarPerCharacter) {
     }
 }
 
+// While a masked field is edited, its entry shows as stars: the screen is the same as that of
+// a plain field into which the stars themselves were typed.
+TEST(MaskedFields, StarsStandInForTheCharactersWhileTyping) {
+    point at{};
+    int stars_width = 0, box_bottom = 0;
+    auto snapshot_while_typing = [&](uint16_t kind, const char *typed, const char *suffix) {
+        item1 items[1] = {{text_field(10, "", kind), {""}}};
+        menu_label labels[8];
+        plain_labels(labels);
+        std::string snap = session_file_path(suffix);
+        start_headless_session(std::string("Space \"") + typed + "\" @snap " + snap + " Enter Enter");
+        menu_run(items, 1, 1, labels, nullptr, 0);
+        // The field's box and entry, up to where the cursor blinks.
+        at = device_point(100, 80);
+        stars_width = gfx::textwidth("***");
+        box_bottom = at.y + gfx::textheight("M") + 4;
+        end_headless_session();
+        return read_png(snap);
+    };
+    rgb_picture masked = snapshot_while_typing(MENU_MASKED_TEXT, "ab1", ".masked.png");
+    rgb_picture plain = snapshot_while_typing(MENU_TEXT, "***", ".plain.png");
+    ASSERT_FALSE(masked.pixels.empty());
+    ASSERT_EQ(masked.width, plain.width);
+    ASSERT_EQ(masked.height, plain.height);
+
+    int differing = 0, drawn = 0;
+    for (int y = at.y - 2; y <= box_bottom; ++y)
+        for (int x = at.x - 4; x < at.x + stars_width; ++x) {
+            differing += masked.at(x, y) != plain.at(x, y);
+            drawn += masked.at(x, y) != masked.at(0, 0);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 0);
+}
+
 } // namespace
