@@ -103,12 +103,9 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) 
     const int64_t cx = int64_t{x} + s.vp_left, cy = int64_t{y} + s.vp_top;
     const int64_t a = std::llabs(int64_t{xradius}), b = std::llabs(int64_t{yradius});
     const arc_range range = make_range(stangle, endangle);
-    const int end_angle = range.full ? stangle : int(range.start + range.span);
-
     int64_t sdx, sdy, edx, edy;
-    point_at(int(range.start), a, b, sdx, sdy);
-    point_at(end_angle, a, b, edx, edy);
-    if (range.full) edx = sdx, edy = sdy;
+    point_at(stangle, a, b, sdx, sdy);
+    point_at(endangle, a, b, edx, edy);
 
     draw_thick_outline(cx, cy, a, b, range);
     // The reported end points are always drawn, so that lines drawn from them join the arc.
