@@ -35,6 +35,7 @@ void edit_number_field(menu_item *item, bool masked) {
 
     for (uint8_t key = 0; key != dos::KEY_ENTER;) {
         key = field_entry_read_key(&field);
+        // A sign only as the first character, and it counts towards the size like a digit.
         bool sign_taken = field.length == 0 && ((key == '-' && item->min < 0) || (key == '+' && item->max >= 0));
         if (sign_taken || std::isdigit(key))
             field_entry_append(&field, static_cast<char>(key));
