@@ -58,6 +58,8 @@ void show_intro_pages(const char *name)
     gfx::clearviewport();
 
     if (key == dos::KEY_SPACE) {
+        // KEPT QUIRK: the loop shows before it asks whether a page follows, so after a page
+        // file of a single page the space bar gives an empty screen that waits for one key.
         int16_t more;
         do {
             more = show_page_file(name, page_show);

@@ -2,6 +2,9 @@
 // shipped pictures against the drawings they are made from.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +153,27 @@ TEST_F(Picture, TheShippedPicturesAreTheirDrawings)
             }
         }
     }
+}
+
+// Runs the picture tool; its exit status.
+int run_picture_tool(const std::string &arguments)
+{
+    const std::string tool = (source_dir() / "tools" / "picture" / "make_picture.py").string();
+    int status = std::system(("python3 " + tool + " " + arguments + " 2>tool_errors.txt").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Picture, TheToolRebuildsTheShippedPicturesFromTheirDrawingsAndNamesFaultyRows)
+{
+    for (auto [picture, drawing] : {std::pair{"PLANTA.IMG", "planta.txt"}, std::pair{"FLOR.IMG", "flor.txt"}}) {
+        SCOPED_TRACE(picture);
+        ASSERT_EQ(run_picture_tool((source_dir() / "data" / "drawings" / drawing).string() + " rebuilt.img"), 0);
+        EXPECT_EQ(read_file("rebuilt.img"), read_file(shipped(picture)));
+    }
+    folder.write("torto.txt", "; one row too short\n" + std::string(66, '1') + "\n" + std::string(65, '2') + "\n");
+    EXPECT_EQ(run_picture_tool("torto.txt torto.img"), 1);
+    EXPECT_NE(read_file("tool_errors.txt").find("torto.txt:3: a row has 65 characters"), std::string::npos)
+        << read_file("tool_errors.txt");
 }
 
 } // namespace
