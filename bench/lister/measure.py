@@ -46,7 +46,7 @@ def median_run(program, folder, keys, runs):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    program = os.path.join(sys.argv[1], "lister", "reslist1")
+    program = os.path.abspath(os.path.join(sys.argv[1], "lister", "reslist1"))
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     steps = 50
     print(f"{'records':>10} {'first page ms':>14} {'one step ms':>12}")
