@@ -22,5 +22,9 @@ function(verdanto_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VERDANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VERDANTO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Test discovery splits a list value into separate properties, so each variable goes
+  # through a property of its own.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES
+    ENVIRONMENT "VERDANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "VERDANTO_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
