@@ -341,4 +341,21 @@ TEST_F(Session, EndedFromOutsideAFinishedTrialIsKept)
     EXPECT_EQ(typing.file("histori2.dat").size(), 0u);
 }
 
+TEST_F(Session, RealWindowWritesTheSameHistoryAsHeadless)
+{
+    const std::string keys = e2_start + "Enter \"42\" Enter \"Ana\" Enter Enter Enter Enter N" + quit;
+    session headless = play("growsim2", keys);
+    ASSERT_EQ(headless.status, 0) << headless.output;
+
+    fs::path dir = fresh_folder();
+    std::string command = std::string("'") + TEST_SOURCE_DIR + "/window_session.sh' '" + program_dir +
+                          "/growsim2' '" + dir.string() + "' > '" + (dir / "xvfb.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the virtual display could not be used";
+    int status = -1;
+    std::ifstream(dir / "status.txt") >> status;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(dir / "histori2.dat"), headless.file("histori2.dat"));
+    EXPECT_EQ(headless.file("histori2.dat"), record(2, "42 ", "Ana", "0", "0", "0", "1", "1.627m"));
+}
+
 } // namespace
