@@ -136,6 +136,7 @@ void render(const gfx::framebuffer_view &fb) {
 // which a pending frame may be shown, or 0 when none is pending.
 uint64_t present_if_due() {
     if (!window) return 0;
+    if (key_arrival_us != 0 && dos::internal::key_buffer_empty()) key_taken = true;
     gfx::framebuffer_view fb = gfx::framebuffer();
     if (!fb.open || (fb.generation == shown_generation && !must_redraw)) return 0;
     uint64_t now = steady_now_us();
@@ -155,9 +156,11 @@ uint64_t present_if_due() {
 
 void push(uint16_t code) {
     if (!dos::internal::push_key(code)) return;
-    if (key_arrival_us == 0) {
+    // A key that the program read without drawing anything is not waited for any longer.
+    if (key_arrival_us == 0 || key_taken) {
         key_arrival_us = steady_now_us();
         generation_at_key = gfx::framebuffer().generation;
+        key_taken = false;
     }
 }
 
@@ -235,45 +238,59 @@ void text_input(const char *text) {
     }
 }
 
-void handle_events() {
-    if (!window) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            dos::internal::end_from_outside(0);
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) dos::internal::end_from_outside(0);
-            must_redraw = true;
-            break;
-        case SDL_KEYDOWN:
-            key_down(e.key);
-            break;
-        case SDL_TEXTINPUT:
-            text_input(e.text.text);
-            break;
-        default:
-            break;
-        }
+void dispatch(const SDL_Event &e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        dos::internal::end_from_outside(0);
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) dos::internal::end_from_outside(0);
+        must_redraw = true;
+        break;
+    case SDL_KEYDOWN:
+        key_down(e.key);
+        break;
+    case SDL_TEXTINPUT:
+        text_input(e.text.text);
+        break;
+    default:
+        break;
     }
-    if (key_arrival_us != 0 && dos::internal::key_buffer_empty()) key_taken = true;
+}
+
+// Asking the X server for events costs a few system calls, so a program that polls in a tight
+// loop asks at most once a millisecond.
+constexpr uint64_t events_interval_us = 1000;
+uint64_t events_handled_us = 0;
+
+void handle_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) dispatch(e);
+    events_handled_us = steady_now_us();
 }
 
 void pump(pump_kind, uint64_t sleep_until_us) {
-    handle_events();
-    uint64_t frame_due = present_if_due();
     uint64_t now = steady_now_us();
-    if (sleep_until_us <= now) return;
-    uint64_t until = frame_due ? std::min(frame_due, sleep_until_us) : sleep_until_us;
-    int ms = static_cast<int>((until > now ? until - now : 0) / 1000);
-    if (ms <= 0) return;
-    if (window) {
-        SDL_WaitEventTimeout(nullptr, ms);   // wakes early for input
-        handle_events();
-        present_if_due();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!window) {
+        if (sleep_until_us > now)
+            std::this_thread::sleep_for(std::chrono::microseconds(sleep_until_us - now));
+        return;
     }
+    // A pump that sleeps takes its events from the wait below.
+    bool sleeps = sleep_until_us > now;
+    if (!sleeps && now - events_handled_us >= events_interval_us) handle_events();
+    uint64_t frame_due = present_if_due();
+    now = steady_now_us();
+    uint64_t until = frame_due ? std::min(frame_due, sleep_until_us) : sleep_until_us;
+    if (until <= now) return;
+    // Rounded up: waking before the time would only spin until it comes.
+    int ms = static_cast<int>((until - now + 999) / 1000);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) {   // wakes early for input
+        dispatch(e);
+        handle_events();
+    }
+    events_handled_us = steady_now_us();
+    present_if_due();
 }
 
 void close() {

@@ -22,8 +22,14 @@ uint16_t pop_key() {
 
 uint64_t next_tick_time() { return internal::time_of_tick(internal::ticks_since_start() + 1); }
 
+// Nothing in the program runs while it blocks on a key, so the backend may sleep long: input,
+// window events and signals wake it. A quarter of a second bounds the sleep all the same.
+constexpr uint64_t blocked_sleep_us = 250000;
+
 void wait_for_key() {
-    while (ring_empty()) internal::poll(platform::pump_kind::key_wait, next_tick_time());
+    while (ring_empty())
+        internal::poll(platform::pump_kind::key_wait,
+                       internal::active_backend().now_us() + blocked_sleep_us);
 }
 
 void poll_keys() {

@@ -35,7 +35,7 @@ std::string output_of(const std::string &command) {
 }
 
 std::string file_text(const fs::path &path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -175,6 +175,23 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_TRUE(eventually([&] { return shown_centre() == 0xFF5555; })) << std::hex << shown_centre();
     type("Up");
     EXPECT_TRUE(eventually([&] { return shown_centre() == 0x55FF55; })) << std::hex << shown_centre();
+    // Print Screen belongs to the window: a PNG at the picture aspect, and no key for the program.
+    type("Print");
+    fs::path shot;
+    EXPECT_TRUE(eventually([&] {
+        for (const auto &entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".png") shot = entry.path();
+        return !shot.empty() && fs::file_size(shot) > 24;
+    }));
+    if (!shot.empty()) {
+        std::string header = file_text(shot).substr(16, 8);
+        auto be32 = [&](int at) {
+            return (unsigned char)header[at] << 24 | (unsigned char)header[at + 1] << 16 |
+                   (unsigned char)header[at + 2] << 8 | (unsigned char)header[at + 3];
+        };
+        EXPECT_EQ(be32(0), 640);
+        EXPECT_EQ(be32(4), 480);
+    }
     type("q");
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 0);
@@ -184,6 +201,7 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
+    EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;   // no Print Screen key
 }
 
 TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_with_0) {
