@@ -8,7 +8,6 @@
 
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
-#include "sim/edition.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
 #include "sim/trial_record.h"
@@ -47,8 +46,7 @@ void open_score_file()
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
         int reason = errno;
-        dos::printf("%s: cannot open the score file %s: %s\n", edition().program_name, score_file_name,
-                    std::strerror(reason));
+        dos::printf("Cannot open the score file %s: %s\n", score_file_name, std::strerror(reason));
         dos::exit(1);
     }
     load_score_table();

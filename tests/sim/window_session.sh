@@ -11,17 +11,33 @@ if [ -z "${VERDANTO_IN_XVFB:-}" ]; then
 fi
 
 cd "$folder"
-keys_read() { grep -c ' key ' events.txt 2>/dev/null || true; }
-# Waits until the program has read n keys, then gives it a moment to reach its next wait
-# (keys typed before a flush of the keyboard would be dropped, as on the PC).
-after_keys() {
+count() { grep -c " $1" events.txt 2>/dev/null || true; }
+# Waits up to 10 seconds until the program has logged n events of a kind.
+wait_for() {
     tries=0
-    while [ "$(keys_read)" -lt "$1" ] && [ $tries -lt 100 ] && kill -0 $app 2>/dev/null; do
+    while [ "$(count "$1")" -lt "$2" ] && [ $tries -lt 100 ] && kill -0 $app 2>/dev/null; do
         sleep 0.1; tries=$((tries + 1))
     done
-    sleep "${2:-0.5}"
+    [ "$(count "$1")" -ge "$2" ]
 }
-press() { xdotool key --delay 60 "$@"; }
+# Presses a key that the program reads as its n-th, and gives it a moment to reach its next
+# wait: keys typed before the program flushes the keyboard are dropped, as they were on the PC.
+press_as() {
+    xdotool key "$2"
+    wait_for key "$1"
+    sleep 1
+}
+# Presses x until the bell answers it: the program then waits for one of a few keys (x that
+# comes while it is still drawing is flushed away unanswered).
+until_bell() {
+    bells=$(count bell)
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool key x
+        sleep 1
+        [ "$(count bell)" -gt "$bells" ] && return 0
+    done
+    return 1
+}
 write() { xdotool type --delay 60 "$1"; }
 
 unset VERDANTO_BACKEND VERDANTO_KEYS
@@ -37,18 +53,17 @@ fi
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1
 
-press Return                      # skip the introduction
-after_keys 1
-press Return                      # accept the problem "1"
-after_keys 2
-write 42; press Return; write Ana; press Return
-press Return Return Return        # all three quantities repeat "0"
-after_keys 12 4                   # the plant grows
-press n                           # no further trial
-after_keys 13
-press s                           # quit, and confirm
-after_keys 14
-press s
+press_as 1 Return                 # skip the introduction
+press_as 2 Return                 # accept the problem "1"
+write 42; xdotool key Return; write Ana; xdotool key Return
+xdotool key --delay 60 Return Return Return   # all three quantities repeat "0"
+wait_for key 12
+until_bell                        # the plant has grown; the retry question waits
+xdotool key n                     # no further trial
+sleep 1
+xdotool key s                     # quit, and confirm
+sleep 1
+xdotool key s
 
 # A program that does not end is stopped; its status then tells.
 ( sleep 20; kill $app 2>/dev/null ) &
