@@ -296,6 +296,7 @@ void pump(pump_kind, uint64_t sleep_until_us) {
 void close() {
     window_audio_close();
     destroy_window();
+    SDL_Quit();   // also lets go of what SDL took from the desktop bus
 }
 
 } // namespace

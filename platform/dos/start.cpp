@@ -50,10 +50,10 @@ void restore_signal_handlers() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
 }
 
-// Graphics off, the speaker silent, the backend closed (the terminal put back).
-void close_running(const int *status) {
+// Graphics off, the speaker silent, the backend closed (the terminal or window put back).
+void close_running(const int *status, bool close_graphics = true) {
     if (running) {
-        if (internal::graphics_is_open()) gfx::closegraph();
+        if (close_graphics && internal::graphics_is_open()) gfx::closegraph();
         internal::stop_tone_for_exit();
         if (status) internal::log_event("exit %d", *status);
         running->close();
@@ -63,7 +63,10 @@ void close_running(const int *status) {
 }
 
 // A program that returns from main instead of calling dos::exit still gets its terminal back.
-void end_at_return_from_main() { close_running(nullptr); }
+// The graphics library is left alone: its state may already be destroyed at this point (it
+// can be a static made after this handler was registered); closing the backend closes the
+// window all the same.
+void end_at_return_from_main() { close_running(nullptr, false); }
 
 [[noreturn]] void fail_start(int status, const char *what, const char *why) {
     std::fprintf(stderr, "%s: %s\n", what, why);

@@ -119,9 +119,11 @@ protected:
     }
 
     void start_probe() {
+        // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
+        // behind that are none of ours; leak checking would turn them into exit status 1.
         probe.start({WINDOW_PROBE},
                     {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt", "SDL_AUDIODRIVER=dummy",
-                     "PATH=/usr/bin:/bin", "HOME=" + folder.string()},
+                     "PATH=/usr/bin:/bin", "HOME=" + folder.string(), "ASAN_OPTIONS=detect_leaks=0"},
                     folder);
         ASSERT_TRUE(eventually([&] { return find_window() != 0; })) << "no window appeared";
     }
