@@ -254,7 +254,7 @@ TEST_F(Session, WiltedPlantScoresZeroAndIsNotOffered)
 TEST_F(Session, RandomProblemEndsWithItsClosingScreen)
 {
     session s = play("growsim1", e1_start + "Enter \"1\" Enter \"Eva\" Enter Enter Enter Enter x S "
-                                 "Enter Enter Enter x N q Space Space" + quit);
+                                 "Enter Enter Enter x N q Up Space Space" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes h = s.file("histori1.dat");
     ASSERT_EQ(h.size(), 154u);
@@ -269,7 +269,33 @@ TEST_F(Session, RandomProblemEndsWithItsClosingScreen)
     ASSERT_GT(keys.size(), q_key + 1);
     EXPECT_EQ(keys[q_key].character, 'q');
     EXPECT_EQ(s.after_key(q_key), std::vector<std::string>{"bell"}) << "the bell for a key other than Space";
-    EXPECT_EQ(keys[q_key + 1].character, ' ');
+    EXPECT_EQ(keys[q_key + 1].character, 0) << "the Up arrow";
+    EXPECT_EQ(s.after_key(q_key + 1), std::vector<std::string>{"bell"});
+    EXPECT_EQ(keys[q_key + 2].character, ' ');
+}
+
+TEST_F(Session, IdentificationTakesThreeDigitsAndAFullName)
+{
+    // Enter before any digit and a fourth digit are refused with the tone; a name of 37
+    // characters keeps 35, the two further keys refused with the bell.
+    const std::string long_name = "Maria da Conceicao Pereira dos Santos";
+    session s = play("growsim2", e2_start + "Enter Enter \"1234\" Enter \"" + long_name +
+                                 "\" Enter Enter Enter Enter N "
+                                 "Enter \"45\" Backspace \"6\" Enter \"Bo\" Enter Enter Enter Enter N" + quit);
+    EXPECT_EQ(s.status, 0) << s.output;
+    bytes h = s.file("histori2.dat");
+    ASSERT_EQ(h.size(), 152u);
+    EXPECT_EQ(field(h, 0), "123");
+    EXPECT_EQ(field(h, 4), long_name.substr(0, 35));
+    EXPECT_EQ(field(h, 76), "46 ") << "the previous pupil's number does not show through";
+    EXPECT_EQ(field(h, 76 + 4), "Bo");
+    int tones = 0, bells = 0;
+    for (const auto &e : s.events) {
+        tones += e.find(" tone 1000 100") != std::string::npos;
+        bells += e.find(" bell") != std::string::npos;
+    }
+    EXPECT_EQ(tones, 2);
+    EXPECT_EQ(bells, 2);
 }
 
 TEST_F(Session, SecondEditionIgnoresAoAcaso)
