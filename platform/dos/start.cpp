@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "platform/backends/backend.h"
@@ -23,11 +23,16 @@ bool shutdown_hook_called = false;
 void (*emergency_restore)() = nullptr;
 volatile std::sig_atomic_t caught_signal = 0;
 
+// The graphics library's screen is the backend's; initgraph starts the platform if need be.
 bool open_screen(int width, int height, const char **why) {
-    return running->open_screen(width, height, why);
+    return internal::active_backend().open_screen(width, height, why);
 }
-void close_screen() { running->close_screen(); }
-void mode_changed(int width, int height) { running->mode_changed(width, height); }
+void close_screen() {
+    if (running) running->close_screen();
+}
+void mode_changed(int width, int height) {
+    if (running) running->mode_changed(width, height);
+}
 
 void on_signal(int signal_number) {
     if (caught_signal != 0) {
