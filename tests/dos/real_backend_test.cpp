@@ -118,12 +118,13 @@ protected:
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    void start_probe() {
+    void start_probe(const std::string &adapter = "vga") {
         // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
         // behind that are none of ours; leak checking would turn them into exit status 1.
         probe.start({WINDOW_PROBE},
                     {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt", "SDL_AUDIODRIVER=dummy",
-                     "PATH=/usr/bin:/bin", "HOME=" + folder.string(), "ASAN_OPTIONS=detect_leaks=0"},
+                     "PATH=/usr/bin:/bin", "HOME=" + folder.string(), "ASAN_OPTIONS=detect_leaks=0",
+                     "VERDANTO_ADAPTER=" + adapter},
                     folder);
         ASSERT_TRUE(eventually([&] { return find_window() != 0; })) << "no window appeared";
     }
@@ -152,12 +153,13 @@ protected:
         ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + id + " key " + key).c_str()), 0);
     }
 
-    // The colour that the screen shows at the centre of the window, as 0xRRGGBB.
-    unsigned long shown_centre() {
+    // The colour that the screen shows in the window, as 0xRRGGBB: at the centre, or at a
+    // point given as a share of the window's width and height.
+    unsigned long shown_at(double across = 0.5, double down = 0.5) {
         XWindowAttributes a;
         XGetWindowAttributes(x, find_window(), &a);
-        XImage *image = XGetImage(x, DefaultRootWindow(x), a.x + a.width / 2, a.y + a.height / 2,
-                                  1, 1, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(x, DefaultRootWindow(x), a.x + static_cast<int>(a.width * across),
+                                  a.y + static_cast<int>(a.height * down), 1, 1, AllPlanes, ZPixmap);
         if (!image) return ~0ul;
         unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
@@ -172,11 +174,11 @@ protected:
 
 TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     start_probe();
-    EXPECT_TRUE(eventually([&] { return shown_centre() == 0x0000AA; })) << std::hex << shown_centre();
+    EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
-    EXPECT_TRUE(eventually([&] { return shown_centre() == 0xFF5555; })) << std::hex << shown_centre();
+    EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
     type("Up");
-    EXPECT_TRUE(eventually([&] { return shown_centre() == 0x55FF55; })) << std::hex << shown_centre();
+    EXPECT_TRUE(eventually([&] { return shown_at() == 0x55FF55; })) << std::hex << shown_at();
     // Print Screen belongs to the window: a PNG at the picture aspect, and no key for the program.
     type("Print");
     fs::path shot;
@@ -204,6 +206,14 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
     EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;   // no Print Screen key
+}
+
+TEST_F(window_under_xvfb, a_350_line_mode_fills_the_4_by_3_picture) {
+    start_probe("ega");
+    EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
+    EXPECT_EQ(shown_at(0.5, 0.005), 0x0000AAu);   // stretched to the top edge
+    EXPECT_EQ(shown_at(0.5, 0.995), 0x0000AAu);   // and to the bottom edge
+    EXPECT_EQ(shown_at(0.005, 0.5), 0x0000AAu);
 }
 
 TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_with_0) {
