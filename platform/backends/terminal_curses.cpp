@@ -2,6 +2,8 @@
 
 #define NCURSES_WIDECHAR 1
 #include <clocale>
+#include <cstring>
+#include <langinfo.h>
 #include <curses.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,7 +60,10 @@ bool start(const char **why) {
     }
     saved = tcgetattr(STDIN_FILENO, &saved_terminal) == 0;
     // Only the character type follows the user's locale: number formatting stays as DOS had it.
+    // Under the bare C locale, which has no letters beyond ASCII, UTF-8 is assumed, as nearly
+    // every terminal speaks it today; otherwise the accented letters could not be shown.
     std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     screen = newterm(nullptr, stdout, stdin);
     if (!screen) {
         *why = "the terminal type (TERM) is not known";

@@ -264,7 +264,7 @@ protected:
     // Runs the probe in a shell that notes the terminal settings before and after it.
     void start_probe() {
         std::string script = "cd '" + folder.string() + "' && stty -g > before.txt; " +
-                             "env -u VERDANTO_BACKEND LANG=C.UTF-8 TERM=screen " TERMINAL_PROBE
+                             "env -u VERDANTO_BACKEND -u LC_ALL -u LC_CTYPE LANG=C TERM=screen " TERMINAL_PROBE
                              "; echo \\$? > status.txt; stty -g > after.txt; sleep 60";
         tmux("new-session -d -x 80 -y 25 \"" + script + "\"");
         ASSERT_TRUE(eventually([&] { return screen().find("Listagens") != std::string::npos; }))
