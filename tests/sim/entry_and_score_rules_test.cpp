@@ -54,7 +54,7 @@ void set_table(std::vector<double> scores)
 {
     std::memset(score_table, 0, sizeof score_table);
     for (std::size_t i = 0; i < scores.size(); ++i) {
-        std::snprintf(score_table[i].nro, sizeof score_table[i].nro, "%zu", i + 1);
+        score_table[i].nro[0] = static_cast<char>('1' + i);
         std::snprintf(score_table[i].nome, sizeof score_table[i].nome, "old%zu", i + 1);
         score_table[i].score = scores[i];
     }
