@@ -177,6 +177,9 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
+    // Typed text in code page 437: ç as it is, ã without its accent.
+    type("ccedilla atilde");
+    EXPECT_TRUE(eventually([&] { return shown_at() == 0xFFFF55; })) << std::hex << shown_at();
     type("Up");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x55FF55; })) << std::hex << shown_at();
     // Print Screen belongs to the window: a PNG at the picture aspect, and no key for the program.
@@ -203,6 +206,8 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     std::string events = file_text(folder / "events.txt");
     EXPECT_NE(events.find(" key 120 45\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
+    EXPECT_NE(events.find(" key 135 0\n"), std::string::npos) << events;
+    EXPECT_NE(events.find(" key 97 30\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
     EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;   // no Print Screen key
