@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "sim/growth_model.h"
 #include "sim/history_file.h"
 #include "sim/keyboard.h"
 #include "sim/main_menu.h"
@@ -232,6 +234,39 @@ TEST_F(Screen, RecordMarksRiseWithEachNewRecord)
     EXPECT_STREQ(aluno.ingr_C, "0") << "Enter repeats the previous entry";
     EXPECT_STREQ(aluno.pontuacao, "7.877m");
     EXPECT_EQ(history_size, 2 * edition().record_size);
+}
+
+std::time_t fixed_seconds() { return 1000; }
+void no_seed(uint32_t) {}
+uint32_t draws_four() { return 3; }   // 3 % 6 + 1
+
+TEST_F(Screen, RandomProblemClosesWithAScreenNamingIt)
+{
+    start("Enter Enter Enter N q Space");
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    open_history_file();
+    set_random_source(fixed_seconds, no_seed, draws_four);
+    problem_choice() = 0;
+    run_problem(main_menu_items);
+    set_random_source(nullptr, nullptr, nullptr);
+    close_history_file();
+    std::filesystem::current_path(old);
+
+    std::vector<uint8_t> shown;
+    for (int y = 0; y <= gfx::getmaxy(); ++y)
+        for (int x = 0; x <= gfx::getmaxx(); ++x)
+            shown.push_back(static_cast<uint8_t>(gfx::getpixel(x, y)));
+    gfx::cleardevice();
+    lg_set_colour(3);
+    lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25);
+    lg_outtextxy(0, 20, "Fim do problema do VERDANTO 4");
+    lg_outtextxy(0, 40, "Barra de Espa\x87os para o menu");
+    std::size_t differing = 0;
+    for (int y = 0, i = 0; y <= gfx::getmaxy(); ++y)
+        for (int x = 0; x <= gfx::getmaxx(); ++x, ++i)
+            differing += shown[i] != gfx::getpixel(x, y);
+    EXPECT_EQ(differing, 0u) << "the closing screen holds the two lines and nothing else";
 }
 
 } // namespace
