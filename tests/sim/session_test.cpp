@@ -67,10 +67,10 @@ struct session {
 class Session : public ::testing::Test {
 protected:
     // A fresh folder with the shipped data, plus any files a test lays there first.
-    fs::path fresh_folder()
+    fs::path fresh_folder(const std::string &suffix = "")
     {
         fs::path dir = fs::temp_directory_path() /
-                       ("verdanto-session-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                       ("verdanto-session-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto &f : fs::directory_iterator(fs::path(VERDANTO_DATA_DIR)))
@@ -79,13 +79,15 @@ protected:
         dirs_.push_back(dir);
         return dir;
     }
-    session play(const char *program, const std::string &keys, const fs::path &dir)
+    session play(const char *program, const std::string &keys, const fs::path &dir,
+                 const std::string &adapter = "vga")
     {
         session s;
         s.dir = dir;
         std::ofstream(dir / "keys.txt") << keys << "\n";
         fs::path exe = fs::path(program_dir) / program;
         std::string command = "cd '" + dir.string() + "' && env -u DISPLAY VERDANTO_BACKEND=headless"
+                              " VERDANTO_ADAPTER=" + adapter +
                               " VERDANTO_KEYS=keys.txt VERDANTO_EVENTS=events.txt '" + exe.string() +
                               "' > output.txt 2>&1; echo $? > status.txt";
         if (std::system(command.c_str()) != 0)
@@ -205,6 +207,22 @@ TEST_F(Session, ShortSessionWritesExactHistoryBytesInBothEditions)
     // A second run appends behind the first.
     session again = play("growsim2", e2_start + "Enter " + with(trials, "") + quit, two.dir);
     EXPECT_EQ(again.file("histori2.dat"), concat({want2, want2}));
+}
+
+TEST_F(Session, EveryAdapterWritesTheSameHistory)
+{
+    // The screens are laid out for 640 x 480; smaller and larger devices clip or leave room,
+    // and the files do not depend on them.
+    const std::string keys = "Enter \"7\" Enter \"Rui\" Enter \"70\" Enter \".2\" Enter \"0\" Enter x S "
+                             "Enter Enter Enter x N Space" + quit;
+    for (const char *adapter : {"vga", "cga", "mcga", "ega", "ega64", "egamono", "ibm8514", "herc", "att400", "pc3270"}) {
+        session s = play("growsim1", e1_start + "Space Space Space " + keys, fresh_folder(adapter), adapter);
+        EXPECT_EQ(s.status, 0) << adapter << ": " << s.output;
+        EXPECT_EQ(s.file("histori1.dat"), concat({record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m"),
+                                                  record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m")}))
+            << adapter;
+        EXPECT_EQ(s.file("flor.pic").size(), 250u) << adapter;
+    }
 }
 
 TEST_F(Session, NewWorldRecordIsCelebratedForFiveSeconds)
