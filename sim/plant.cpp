@@ -1,6 +1,8 @@
 // The plant: stem and leaves, flower head and wilting, paced by the tick clock.
 #include "sim/plant.h"
 
+#include <initializer_list>
+
 #include "platform/dos/dos.h"
 #include "sim/keyboard.h"
 #include "toolkit/graphics/logical.h"
@@ -86,6 +88,20 @@ void draw_flower_head(double height)
     }
 }
 
+struct cell_rect {
+    int16_t x1, y1, x2, y2;
+};
+
+// Erases one area of cells and draws the given bars in the wilted plant's colour.
+static void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars)
+{
+    solid(colour_ground);
+    cell_bar(erase.x1, erase.y1, erase.x2, erase.y2);
+    solid(colour_flower);
+    for (const cell_rect &b : bars)
+        cell_bar(b.x1, b.y1, b.x2, b.y2);
+}
+
 void draw_wilted_plant()
 {
     constexpr double phase = 0.5;
@@ -107,22 +123,11 @@ void draw_wilted_plant()
     wait_from(t0, phase);
 
     t0 = dos::clock();
-    solid(colour_ground);
-    cell_bar(55, 155, 92, 170);
-    solid(colour_flower);
-    cell_bar(73, 168, 78, 168);
-    cell_bar(83, 168, 88, 168);
-    cell_bar(71, 169, 89, 169);
-    cell_bar(70, 170, 89, 170);
-    wait_from(t0, phase);
+    replace_cells({55, 155, 92, 170}, {{73, 168, 78, 168}, {83, 168, 88, 168}, {71, 169, 89, 169}, {70, 170, 89, 170}});
+    wait_from(t0, phase);   // the plant lies on the ground
 
     t0 = dos::clock();
-    solid(colour_ground);
-    cell_bar(70, 167, 92, 170);
-    solid(colour_flower);
-    cell_bar(75, 169, 77, 169);
-    cell_bar(85, 169, 87, 169);
-    cell_bar(70, 170, 89, 170);
+    replace_cells({70, 167, 92, 170}, {{75, 169, 77, 169}, {85, 169, 87, 169}, {70, 170, 89, 170}});
     wait_from(t0, phase);
 
     solid(colour_ground);
