@@ -133,7 +133,8 @@ TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces)
         EXPECT_NE(p.score, 7.0);
 }
 
-TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes)
+// Saves the table twice over a longer old file in a fresh folder and returns the file.
+std::vector<char> saved_twice(bool folder_refuses_new_files)
 {
     auto dir = std::filesystem::temp_directory_path() / "verdanto-score-save";
     std::filesystem::remove_all(dir);
@@ -143,17 +144,27 @@ TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes)
     {
         std::ofstream("flor.pic", std::ios::binary) << std::string(400, 'z');
     }
+    if (folder_refuses_new_files)
+        std::filesystem::create_directory("flor.pic.new");   // the new file cannot be made
     set_table({7.2, 3.1});
     save_score_table();
     save_score_table();
     std::ifstream in("flor.pic", std::ios::binary);
     std::vector<char> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content.size(), 250u);
-    EXPECT_STREQ(&content[40], "7.200");
-    EXPECT_STREQ(&content[54], "old2");
-    EXPECT_FALSE(std::filesystem::exists("flor.pic.new"));
+    EXPECT_EQ(std::filesystem::is_directory("flor.pic.new"), folder_refuses_new_files);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
+    return content;
+}
+
+TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes)
+{
+    for (bool in_place : {false, true}) {
+        std::vector<char> content = saved_twice(in_place);
+        ASSERT_EQ(content.size(), 250u) << (in_place ? "written in place" : "renamed over");
+        EXPECT_STREQ(&content[40], "7.200");
+        EXPECT_STREQ(&content[54], "old2");
+    }
 }
 
 } // namespace
