@@ -69,9 +69,14 @@ void render_directly(const uint8_t *data, std::size_t size)
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     make_pictures_exist(text.data());
+    const char *end = text.data() + std::strlen(text.data());
     for (const char *page = text.data(); page != nullptr;) {
         gfx::cleardevice();
-        page = render_page(page);
+        const char *next = render_page(page);
+        // Each page moves on through the text, or the sequence ends.
+        if (next != nullptr && (next <= page || next >= end))
+            __builtin_trap();
+        page = next;
     }
 }
 

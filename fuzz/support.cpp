@@ -16,20 +16,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string made_folder(const char *pattern_name)
+std::string harness_folder_made, scratch_folder_made;
+
+// At the end of the run, leaves no folder of ours behind in the temporary directory.
+void remove_made_folders()
+{
+    std::error_code ignored;
+    if (!scratch_folder_made.empty()) {
+        fs::current_path(fs::temp_directory_path(), ignored);
+        fs::remove_all(scratch_folder_made, ignored);
+    }
+    if (!harness_folder_made.empty())
+        fs::remove_all(harness_folder_made, ignored);
+}
+
+std::string made_folder(const char *pattern_name, std::string &made)
 {
     std::string pattern = (fs::temp_directory_path() / pattern_name).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("fuzz: mkdtemp");
         std::abort();
     }
+    static const bool removal_registered = std::atexit(remove_made_folders) == 0;
+    (void)removal_registered;
+    made = pattern;
     return pattern;
 }
 
 // Holds the key script; never the current directory.
 const std::string &harness_folder()
 {
-    static const std::string folder = made_folder("verdanto-fuzz-harness-XXXXXX");
+    static const std::string folder = made_folder("verdanto-fuzz-harness-XXXXXX", harness_folder_made);
     return folder;
 }
 
@@ -38,7 +55,7 @@ const std::string &harness_folder()
 const std::string &scratch_folder()
 {
     static const std::string folder = [] {
-        std::string made = made_folder("verdanto-fuzz-scratch-XXXXXX");
+        std::string made = made_folder("verdanto-fuzz-scratch-XXXXXX", scratch_folder_made);
         fs::current_path(made);
         // Pictures and data files are found in the current directory, or through PATH.
         setenv("PATH", "/usr/bin:/bin", 1);
