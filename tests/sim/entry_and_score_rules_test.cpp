@@ -23,7 +23,7 @@ std::string typed(const char *keys, int16_t max_length = 7)
     return text;
 }
 
-TEST(NumberField, EditingRules)
+TEST(TrialNumberField, EditingRules)
 {
     struct { const char *keys; const char *text; } cases[] = {
         {"12.5", "12.5"},
@@ -39,7 +39,7 @@ TEST(NumberField, EditingRules)
         EXPECT_EQ(typed(c.keys), c.text) << "keys " << c.keys;
 }
 
-TEST(NumberField, EnterEndsAndBackspaceReportsRemoval)
+TEST(TrialNumberField, EnterEndsAndBackspaceReportsRemoval)
 {
     char text[8] = {};
     number_entry entry{text, 7, 0, false};

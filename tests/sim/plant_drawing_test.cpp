@@ -22,7 +22,7 @@
 
 namespace {
 
-class Screen : public ::testing::Test {
+class SimScreen : public ::testing::Test {
 protected:
     // Starts the headless platform with the given keys and opens the 640 x 480 screen.
     void start(const std::string &keys = "")
@@ -96,7 +96,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(Screen, CellBarsTileTheDeviceWithoutGapsOrOverlap)
+TEST_F(SimScreen, CellBarsTileTheDeviceWithoutGapsOrOverlap)
 {
     start();
     gfx::setfillstyle(gfx::SOLID_FILL, 1);
@@ -112,7 +112,7 @@ TEST_F(Screen, CellBarsTileTheDeviceWithoutGapsOrOverlap)
     EXPECT_EQ(gfx::getpixel(a[2].x, a[2].y), 2u);
 }
 
-TEST_F(Screen, FinishedLeafPairAndAThreeRowTopSegment)
+TEST_F(SimScreen, FinishedLeafPairAndAThreeRowTopSegment)
 {
     start();
     grow_stem(0.65);   // 13 rows: one segment of ten and a top segment of three
@@ -145,7 +145,7 @@ TEST_F(Screen, FinishedLeafPairAndAThreeRowTopSegment)
     EXPECT_EQ(row(170, 69, 73), "01110") << "the base row";
 }
 
-TEST_F(Screen, FlowerHeadIsCentredAboveTheStem)
+TEST_F(SimScreen, FlowerHeadIsCentredAboveTheStem)
 {
     start();
     draw_plant(7.0);   // stem of 118 rows, head centred on (71, 45)
@@ -158,7 +158,7 @@ TEST_F(Screen, FlowerHeadIsCentredAboveTheStem)
     EXPECT_EQ(head.right, device_x(86)) << "the tip of petal 4";
 }
 
-TEST_F(Screen, TallestPlantStaysInsideItsColumn)
+TEST_F(SimScreen, TallestPlantStaysInsideItsColumn)
 {
     start();
     draw_plant(7.8775);
@@ -169,7 +169,7 @@ TEST_F(Screen, TallestPlantStaysInsideItsColumn)
     EXPECT_EQ(cell(71, 43), 1u) << "the stem runs up under the head";
 }
 
-TEST_F(Screen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases)
+TEST_F(SimScreen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases)
 {
     start();
     dos::clock_t t0 = dos::clock();
@@ -180,7 +180,7 @@ TEST_F(Screen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases)
     EXPECT_GE(elapsed, 20 + 5 * 10) << "20 stem rows of a tick and five phases of ten ticks";
 }
 
-TEST_F(Screen, StemRowsTakeATickEach)
+TEST_F(SimScreen, StemRowsTakeATickEach)
 {
     start();
     dos::clock_t t0 = dos::clock();
@@ -188,7 +188,7 @@ TEST_F(Screen, StemRowsTakeATickEach)
     EXPECT_GE(dos::clock() - t0, 118);
 }
 
-TEST_F(Screen, PausesLastTheirTicks)
+TEST_F(SimScreen, PausesLastTheirTicks)
 {
     start();
     for (auto [seconds, ticks] : {std::pair{0.6, 11L}, {0.4, 8L}}) {
@@ -198,7 +198,7 @@ TEST_F(Screen, PausesLastTheirTicks)
     }
 }
 
-TEST_F(Screen, NumberFieldShowsAndHidesItsCursor)
+TEST_F(SimScreen, NumberFieldShowsAndHidesItsCursor)
 {
     start("1 2 . 5 . Backspace Backspace . 7 Enter");
     lg_set_colour(3);
@@ -214,7 +214,7 @@ TEST_F(Screen, NumberFieldShowsAndHidesItsCursor)
     EXPECT_NE(drawn_in(225, 67, 260, 80).right, -1) << "the text is drawn";
 }
 
-TEST_F(Screen, RecordMarksRiseWithEachNewRecord)
+TEST_F(SimScreen, RecordMarksRiseWithEachNewRecord)
 {
     start("\"70\" Enter \".2\" Enter \"0\" Enter S \"71\" Enter \".17\" Enter Enter N");
     auto old = std::filesystem::current_path();
@@ -240,7 +240,7 @@ std::time_t fixed_seconds() { return 1000; }
 void no_seed(uint32_t) {}
 uint32_t draws_four() { return 3; }   // 3 % 6 + 1
 
-TEST_F(Screen, RandomProblemClosesWithAScreenNamingIt)
+TEST_F(SimScreen, RandomProblemClosesWithAScreenNamingIt)
 {
     start("Enter Enter Enter N q Space");
     auto old = std::filesystem::current_path();

@@ -64,7 +64,7 @@ struct session {
     }
 };
 
-class Session : public ::testing::Test {
+class GrowsimSession : public ::testing::Test {
 protected:
     // A fresh folder with the shipped data, plus any files a test lays there first.
     fs::path fresh_folder(const std::string &suffix = "")
@@ -156,7 +156,7 @@ const std::string e1_start = "Enter Space ";
 const std::string e2_start = "Enter ";
 const std::string quit = " S S";
 
-TEST_F(Session, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
+TEST_F(GrowsimSession, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
 {
     // Enter on the menu at once: the first edition draws a problem, the second runs "1".
     session one = play("growsim1", e1_start + "Enter \"5\" Enter \"Ana\" Enter Enter Enter Enter x N Space Space" + quit);
@@ -179,7 +179,7 @@ TEST_F(Session, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
 }
 
 // Three trials of problem 1: all fields empty, one field repeated, a wilted plant.
-TEST_F(Session, ShortSessionWritesExactHistoryBytesInBothEditions)
+TEST_F(GrowsimSession, ShortSessionWritesExactHistoryBytesInBothEditions)
 {
     const std::string trials = "\"42\" Enter \"Ana\" Enter "
                                "Enter Enter Enter %1 S "
@@ -209,7 +209,7 @@ TEST_F(Session, ShortSessionWritesExactHistoryBytesInBothEditions)
     EXPECT_EQ(again.file("histori2.dat"), concat({want2, want2}));
 }
 
-TEST_F(Session, EveryAdapterWritesTheSameHistory)
+TEST_F(GrowsimSession, EveryAdapterWritesTheSameHistory)
 {
     // The screens are laid out for 640 x 480; smaller and larger devices clip or leave room,
     // and the files do not depend on them.
@@ -225,7 +225,7 @@ TEST_F(Session, EveryAdapterWritesTheSameHistory)
     }
 }
 
-TEST_F(Session, NewWorldRecordIsCelebratedForFiveSeconds)
+TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds)
 {
     // Problem 3 twice with 70, 0.2, 0: the first beats 7.76, the second only equals the new
     // record, so the difference between their durations is the celebration.
@@ -252,7 +252,7 @@ TEST_F(Session, NewWorldRecordIsCelebratedForFiveSeconds)
     EXPECT_LE(with_record - without, 5 * (11 + 8) + 5);
 }
 
-TEST_F(Session, WiltedPlantScoresZeroAndIsNotOffered)
+TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered)
 {
     session s = play("growsim1", e1_start + "Space Enter \"3\" Enter \"Ze\" Enter \"1\" Enter Enter Enter N Space" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
@@ -269,7 +269,7 @@ TEST_F(Session, WiltedPlantScoresZeroAndIsNotOffered)
     EXPECT_GE(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10) << "20 stem rows and five wilting phases";
 }
 
-TEST_F(Session, RandomProblemEndsWithItsClosingScreen)
+TEST_F(GrowsimSession, RandomProblemEndsWithItsClosingScreen)
 {
     session s = play("growsim1", e1_start + "Enter \"1\" Enter \"Eva\" Enter Enter Enter Enter x S "
                                  "Enter Enter Enter x N q Up Space Space" + quit);
@@ -292,7 +292,7 @@ TEST_F(Session, RandomProblemEndsWithItsClosingScreen)
     EXPECT_EQ(keys[q_key + 2].character, ' ');
 }
 
-TEST_F(Session, IdentificationTakesThreeDigitsAndAFullName)
+TEST_F(GrowsimSession, IdentificationTakesThreeDigitsAndAFullName)
 {
     // Enter before any digit and a fourth digit are refused with the tone; a name of 37
     // characters keeps 35, the two further keys refused with the bell.
@@ -316,7 +316,7 @@ TEST_F(Session, IdentificationTakesThreeDigitsAndAFullName)
     EXPECT_EQ(bells, 2);
 }
 
-TEST_F(Session, SecondEditionIgnoresAoAcaso)
+TEST_F(GrowsimSession, SecondEditionIgnoresAoAcaso)
 {
     // Six steps from "1" reach "Ao Acaso"; Enter there shows the menu again.
     session s = play("growsim2", e2_start + "Space Space Space Space Space Space Enter" + quit);
@@ -324,14 +324,14 @@ TEST_F(Session, SecondEditionIgnoresAoAcaso)
     EXPECT_EQ(s.file("histori2.dat").size(), 0u);
 }
 
-TEST_F(Session, QuitQuestionAnsweredNoThenYes)
+TEST_F(GrowsimSession, QuitQuestionAnsweredNoThenYes)
 {
     session s = play("growsim2", e2_start + "S N Enter \"1\" Enter \"Al\" Enter Enter Enter Enter N" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
     EXPECT_EQ(s.file("histori2.dat").size(), 76u) << "N went back to the menu";
 }
 
-TEST_F(Session, ScoreTableTiesAndNearTiesDoNotEnter)
+TEST_F(GrowsimSession, ScoreTableTiesAndNearTiesDoNotEnter)
 {
     fs::path dir = fresh_folder();
     write_scores(dir / "flor.pic", {{"Ana", "7.800"}, {"Bia", "7.312"}, {"Cid", "7.000"}, {"Dan", "6.000"},
@@ -356,7 +356,7 @@ TEST_F(Session, ScoreTableTiesAndNearTiesDoNotEnter)
             ASSERT_EQ(table[at], 0) << "byte " << at << " behind a name";
 }
 
-TEST_F(Session, ScoreFileThatCannotBeOpenedStopsBeforeGraphics)
+TEST_F(GrowsimSession, ScoreFileThatCannotBeOpenedStopsBeforeGraphics)
 {
     fs::path dir = fresh_folder();
     fs::create_directory(dir / "flor.pic");
@@ -366,7 +366,7 @@ TEST_F(Session, ScoreFileThatCannotBeOpenedStopsBeforeGraphics)
     EXPECT_TRUE(fs::is_directory(dir / "flor.pic"));
 }
 
-TEST_F(Session, EndedFromOutsideAFinishedTrialIsKept)
+TEST_F(GrowsimSession, EndedFromOutsideAFinishedTrialIsKept)
 {
     // The script runs out at the retry question: the trial is written with its problem.
     session at_question = play("growsim2", e2_start + "Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter");
@@ -385,7 +385,7 @@ TEST_F(Session, EndedFromOutsideAFinishedTrialIsKept)
     EXPECT_EQ(typing.file("histori2.dat").size(), 0u);
 }
 
-TEST_F(Session, RealWindowWritesTheSameHistoryAsHeadless)
+TEST_F(GrowsimSession, RealWindowWritesTheSameHistoryAsHeadless)
 {
     const std::string keys = e2_start + "Enter \"42\" Enter \"Ana\" Enter Enter Enter Enter N" + quit;
     session headless = play("growsim2", keys);
