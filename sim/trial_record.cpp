@@ -37,7 +37,8 @@ uint64_t nearest_thousandths(double value) {
 void three_decimal_text(double value, char *out, std::size_t size) {
     if (size == 0) return;
     char digits[24];
-    std::snprintf(digits, sizeof digits, "%llu",
+    // The integer part's digits followed by exactly three decimals: at least three digits.
+    std::snprintf(digits, sizeof digits, "%03llu",
                   static_cast<unsigned long long>(nearest_thousandths(value)));
     std::size_t at = 0;
     for (const char *d = digits; *d && at + 1 < size; ++d) {

@@ -27,6 +27,7 @@ TEST(ThreeDecimalText, RoundsTheStoredDoubleWithHalvesAwayFromZero) {
         {1.0005, "1.000"},              // its double lies below the half
         {9.9994, "9.999"},
         {7.76, "7.760"},
+        {0.0, "0.00"},                  // an empty score place: no integer digits, three decimals
     };
     for (const auto &c : cases) EXPECT_EQ(three_decimals(c.value), c.text) << c.value;
 }
