@@ -1,7 +1,7 @@
 // The page markup interpreter over arbitrary page text, drawn into the framebuffer of one of
 // the adapters. Byte 0 of an input holds the settings: bits 0-3 the adapter, bit 4 the way in
-// (0: render_page straight on the text, 1: the page file loaded and shown page by page), bits
-// 5-7 the resolution class and CGA mode. The rest is the page text.
+// (0: render_page straight on the text, 1: the page file checked by its checksum, loaded and
+// shown page by page), bits 5-7 the resolution class and CGA mode. The rest is the page text.
 //
 // A "#PICTURE" whose file is missing ends the program by design, so before drawing, every
 // picture line is made to name a picture that exists: the name (as the interpreter will read
@@ -15,6 +15,7 @@
 
 #include "fuzz/support.h"
 #include "platform/graphics/graphics.h"
+#include "toolkit/pages/data_file_check.h"
 #include "toolkit/pages/page_file.h"
 #include "toolkit/pages/page_lines.h"
 #include "toolkit/pages/page_markup.h"
@@ -80,8 +81,25 @@ void render_directly(const uint8_t *data, std::size_t size)
     }
 }
 
+// The check of a data file by its checksum passes on the file that the checksum was taken of;
+// three copies of the text make the file long enough to be read in several pieces.
+void check_own_checksum(const uint8_t *data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    const std::string copies = text + text + text;
+    const std::string name = fuzz::harness_path("SUMMED.DAT");
+    fuzz::write_file(name, copies);
+    const auto sum = static_cast<uint32_t>(
+        data_file_checksum(reinterpret_cast<const unsigned char *>(copies.data()), copies.size()));
+    const auto low = static_cast<int16_t>(sum & 0xFFFF);
+    const auto high = static_cast<int16_t>(sum >> 16);
+    if (low != -1 || high != -1)
+        check_data_file(name.c_str(), low, high);   // a failure ends the run: reported as a crash
+}
+
 void render_loaded(const uint8_t *data, std::size_t size)
 {
+    check_own_checksum(data, size);
     const std::string name = fuzz::harness_path("PAGES.CRD");
     fuzz::write_file(name, data, size);
     if (show_page_file(name.c_str(), page_load) != 1)
