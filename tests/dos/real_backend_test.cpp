@@ -99,15 +99,21 @@ class window_under_xvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
-        // Test processes may run side by side: each starts its search somewhere else.
-        for (int n = 90 + getpid() % 300, end = n + 50; n < end && display.empty(); ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display = ":" + std::to_string(n);
-        ASSERT_FALSE(display.empty());
+        // Xvfb picks a free display itself and tells its number through a pipe, so test
+        // processes that run side by side never race for one.
         folder = fresh_folder("window-test");
-        server.start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        int pipe_ends[2];
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        server.start({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
+                      "1024x768x24", "-nolisten", "tcp"},
                      {"PATH=/usr/bin:/bin"}, folder);
+        close(pipe_ends[1]);
+        std::string number;
+        char c;
+        while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+        close(pipe_ends[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
         ASSERT_TRUE(eventually([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; }))
             << "Xvfb did not start on " << display;
         ASSERT_FALSE(server.finished()) << "the display " << display << " belongs to another server";

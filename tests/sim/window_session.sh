@@ -6,11 +6,19 @@ set -eu
 program=$1
 folder=$2
 
-if [ -z "${VERDANTO_IN_XVFB:-}" ]; then
-    VERDANTO_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
-
 cd "$folder"
+# A virtual display of our own: Xvfb picks a free display number and writes it to fd 3, so
+# sessions that run side by side never race for one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+tries=0
+while [ ! -s display.txt ] && [ $tries -lt 100 ] && kill -0 $xvfb 2>/dev/null; do
+    sleep 0.1; tries=$((tries + 1))
+done
+[ -s display.txt ] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n 1 display.txt)"
+export DISPLAY
 count() { grep -c " $1" events.txt 2>/dev/null || true; }
 # Waits up to 10 seconds until the program has logged n events of a kind.
 wait_for() {
