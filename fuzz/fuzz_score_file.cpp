@@ -3,6 +3,7 @@
 // is longer than the five records that are read, byte 250 picks the adapter and byte 251 the
 // height offered (the load never reads them).
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
 #include "sim/score_table.h"
+#include "sim/trial_record.h"
 
 namespace {
 
@@ -60,9 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     require_terminated_texts();
     close_score_file();
 
-    // Either nothing entered and the file is as it was, or it was replaced by a whole table.
+    // Either nothing entered and the file is as it was, or it was replaced by a whole table
+    // that reads back as the table in memory, for the heights of one integer digit that grown
+    // plants have (the text puts its point after the first digit whatever the number).
     const std::string after = file_bytes(score_file_name);
     require(after == written || after.size() == file_size);
+    if (after != written) {
+        score_entry saved[score_places];
+        std::memcpy(saved, score_table, sizeof saved);
+        score_table_from_bytes(reinterpret_cast<const unsigned char *>(after.data()), after.size());
+        for (int i = 0; i < score_places; ++i) {
+            if (!(saved[i].score >= 1.0 && saved[i].score < 9.9995))
+                continue;
+            // A score read from a hand-made file need not be at three decimals; it is saved so.
+            char text[16] = {};
+            three_decimal_text(saved[i].score, text, sizeof text);
+            require(score_table[i].score == std::atof(text));
+            require(std::strcmp(score_table[i].nro, saved[i].nro) == 0);
+            require(std::strcmp(score_table[i].nome, saved[i].nome) == 0);
+        }
+    }
     fuzz::finish_input();
     return 0;
 }
