@@ -122,6 +122,10 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
                 return steps;
             }
             if (token == "@snap") {
+                if (argument.empty()) {
+                    error = {tokens.line(), "@snap needs a file name"};
+                    return steps;
+                }
                 steps.push_back({script_step::kind::snap, 0, 0, argument});
                 continue;
             }

@@ -67,6 +67,7 @@ TEST(key_script, errors_name_their_line) {
         {"@wait 2x", 1, "bad number"},
         {"Enter \"open\nEnter", 1, "unclosed quote"},
         {"Esc\n@snap", 2, "needs an argument"},
+        {"Esc\n@snap \"\" Enter", 2, "needs a file name"},
         {"@press Enter", 1, "unknown command"},
         {"€", 1, "no key"},
     };

@@ -1,8 +1,7 @@
 // A program that starts the platform, opens graphics and returns from main (rather than ending
-// through dos::exit) must end cleanly. Under AddressSanitizer it reports a double free: the
-// device state of the graphics library is a function-local static made after platform_start
-// registered its at-exit handler, so it is destroyed first, and the handler's closegraph then
-// frees its pixel vector a second time. Runs headless; exit status 0 is a pass.
+// through dos::exit) must end cleanly: the platform's at-exit handler closes only the backend,
+// never the graphics library's state, which static destruction may already have taken (a
+// double free under the sanitizers once). Runs headless; exit status 0 is a pass.
 #include <cstdlib>
 
 #include "platform/dos/dos.h"
