@@ -4,6 +4,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
+#include "platform/dos/testing.h"
 
 namespace dos {
 namespace {
@@ -13,6 +14,8 @@ long day_ticks_at_base = 0;       // BIOS ticks since midnight when the program 
 std::time_t calendar_at_base = 0;
 bool virtual_calendar = false;
 long last_tick_read = -1;         // for telling a busy wait from a fresh reading
+
+void (*clock_observer)(long ticks) = nullptr;   // tests only
 
 unsigned tone_hz = 0;
 uint64_t tone_start_us = 0;
@@ -37,6 +40,7 @@ long read_ticks() {
     uint64_t until = before == last_tick_read ? internal::time_of_tick(before + 1) : 0;
     internal::poll(platform::pump_kind::clock, until);
     last_tick_read = ticks_at(now());
+    if (clock_observer) clock_observer(last_tick_read);
     return last_tick_read;
 }
 
@@ -60,6 +64,7 @@ uint64_t time_of_tick(long tick) {
 }
 
 void reset_clock() {
+    clock_observer = nullptr;
     const platform::backend &b = active_backend();
     base_us = b.now_us();
     last_tick_read = -1;
@@ -81,6 +86,8 @@ void stop_tone_for_exit() {
 }
 
 } // namespace internal
+
+void set_clock_observer_for_tests(void (*observer)(long ticks)) { clock_observer = observer; }
 
 clock_t clock() { return read_ticks(); }
 

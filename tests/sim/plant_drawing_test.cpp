@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
+#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
@@ -178,6 +179,41 @@ TEST_F(SimScreen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases)
     bounds left = drawn_in(54, 0, 88, 171);
     EXPECT_EQ(left.right, -1) << "something is left in the column";
     EXPECT_GE(elapsed, 20 + 5 * 10) << "20 stem rows of a tick and five phases of ten ticks";
+}
+
+// The tick of every clock read, and whether the framebuffer changed since the read before.
+struct clock_read {
+    long tick;
+    bool after_drawing;
+};
+std::vector<clock_read> clock_reads;
+uint64_t generation_seen = 0;
+
+void note_clock_read(long tick)
+{
+    uint64_t generation = gfx::framebuffer().generation;
+    clock_reads.push_back({tick, generation != generation_seen});
+    generation_seen = generation;
+}
+
+TEST_F(SimScreen, EachWiltingPhaseLastsTenTicks)
+{
+    start();
+    grow_stem(1.0);
+    clock_reads.clear();
+    generation_seen = gfx::framebuffer().generation;
+    dos::set_clock_observer_for_tests(note_clock_read);
+    draw_wilted_plant();
+    dos::set_clock_observer_for_tests(nullptr);
+    // The waits are the stretches between drawings: the first from the start, then one after
+    // each of the four phases that draw before their wait.
+    std::vector<long> drawn_at = {clock_reads.front().tick};
+    for (const clock_read &r : clock_reads)
+        if (r.after_drawing) drawn_at.push_back(r.tick);
+    drawn_at.push_back(clock_reads.back().tick);
+    ASSERT_EQ(drawn_at.size(), 6u) << "five waits between six moments";
+    for (std::size_t i = 1; i < drawn_at.size(); ++i)
+        EXPECT_GE(drawn_at[i] - drawn_at[i - 1], 10) << "wait " << i;
 }
 
 TEST_F(SimScreen, StemRowsTakeATickEach)
