@@ -70,10 +70,9 @@ write 42; xdotool key Return; write Ana; xdotool key Return
 xdotool key --delay 60 Return Return Return   # all three quantities repeat "0"
 wait_for key 12
 until_bell                        # the plant has grown; the retry question waits
-xdotool key n                     # no further trial
-sleep 1
-xdotool key s                     # quit, and confirm
-sleep 1
+read_so_far=$(count key)
+press_as $((read_so_far + 1)) n   # no further trial
+press_as $((read_so_far + 2)) s   # quit, and confirm
 xdotool key s
 
 # A program that does not end is stopped; its status then tells.
