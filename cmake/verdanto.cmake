@@ -28,3 +28,13 @@ function(verdanto_add_gtest name)
     ENVIRONMENT "VERDANTO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     ENVIRONMENT_MODIFICATION "VERDANTO_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
+
+# verdanto_add_subfolders(): add every subfolder of the current folder that has a CMakeLists.txt.
+function(verdanto_add_subfolders)
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
