@@ -8,8 +8,7 @@
 #include "lister/listing.h"
 #include "sim/edition.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::size_t records = size / edition().record_size;
     const std::size_t page_breaks = records / 20;
     std::string keys;
@@ -18,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     fuzz::start_headless(dos::program_kind::text, keys);
     fuzz::write_file(edition().history_file, data, size);
-    tecla = 0;   // a run starts with anything but Escape
+    tecla = 0;  // a run starts with anything but Escape
     open_listed_file();
     listar();
     std::fclose(pont_fich);

@@ -9,16 +9,13 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
+void require(bool condition) {
+    if (!condition) __builtin_trap();
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     platform::script_error error;
     const std::vector<platform::script_step> steps = platform::parse_key_script(text, error);
@@ -27,16 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     require(error.line == 0 || !error.message.empty());
     for (const platform::script_step &step : steps) {
         switch (step.what) {
-        case platform::script_step::kind::key:
-            require(step.code != 0);
-            break;
+        case platform::script_step::kind::key: require(step.code != 0); break;
         case platform::script_step::kind::wait:
             require(step.wait_us <= 366ull * 86400 * 1000000);
             break;
-        case platform::script_step::kind::snap:
-            break;
-        default:
-            require(false);
+        case platform::script_step::kind::snap: break;
+        default: require(false);
         }
     }
     return 0;

@@ -23,8 +23,7 @@
 
 namespace {
 
-bool plain_name_character(char c, bool first)
-{
+bool plain_name_character(char c, bool first) {
     if (c >= 'A' && c <= 'Z') return true;
     if (c >= 'a' && c <= 'z') return true;
     if (c >= '0' && c <= '9') return true;
@@ -32,41 +31,35 @@ bool plain_name_character(char c, bool first)
 }
 
 // Rewrites the picture line that starts at line (in place, same length) and writes its picture.
-void make_picture_exist(char *line)
-{
+void make_picture_exist(char *line) {
     char copy[page_line_max + 1];
     copy_page_line(line, copy);
     char *rest = copy;
     char *keyword = next_page_word(&rest);
-    if (keyword == nullptr || std::strcmp(keyword, "#PICTURE") != 0)
-        return;
+    if (keyword == nullptr || std::strcmp(keyword, "#PICTURE") != 0) return;
     char *name = next_page_word(&rest);
     if (name == nullptr) {
-        line[keyword - copy + 7] = '_';   // "#PICTUR_": an unknown command
+        line[keyword - copy + 7] = '_';  // "#PICTUR_": an unknown command
         return;
     }
     const std::size_t offset = static_cast<std::size_t>(name - copy);
     const std::size_t length = std::strlen(name);
     for (std::size_t i = 0; i < length; ++i) {
-        if (!plain_name_character(name[i], i == 0))
-            name[i] = line[offset + i] = '_';
+        if (!plain_name_character(name[i], i == 0)) name[i] = line[offset + i] = '_';
     }
     std::string file(name, std::min(length, picture_name_max));
     fuzz::write_file(file, fuzz::sample_picture(static_cast<unsigned>(length)));
 }
 
-void make_pictures_exist(char *text)
-{
+void make_pictures_exist(char *text) {
     for (char *line = text; line != nullptr && *line != '\0';) {
-        if (*line == '#')
-            make_picture_exist(line);
+        if (*line == '#') make_picture_exist(line);
         char *lf = std::strchr(line, '\n');
         line = lf != nullptr ? lf + 1 : nullptr;
     }
 }
 
-void render_directly(const uint8_t *data, std::size_t size)
-{
+void render_directly(const uint8_t *data, std::size_t size) {
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     make_pictures_exist(text.data());
@@ -75,16 +68,14 @@ void render_directly(const uint8_t *data, std::size_t size)
         gfx::cleardevice();
         const char *next = render_page(page);
         // Each page moves on through the text, or the sequence ends.
-        if (next != nullptr && (next <= page || next >= end))
-            __builtin_trap();
+        if (next != nullptr && (next <= page || next >= end)) __builtin_trap();
         page = next;
     }
 }
 
 // The check of a data file by its checksum passes on the file that the checksum was taken of;
 // three copies of the text make the file long enough to be read in several pieces.
-void check_own_checksum(const uint8_t *data, std::size_t size)
-{
+void check_own_checksum(const uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     const std::string copies = text + text + text;
     const std::string name = fuzz::harness_path("SUMMED.DAT");
@@ -94,30 +85,25 @@ void check_own_checksum(const uint8_t *data, std::size_t size)
     const auto low = static_cast<int16_t>(sum & 0xFFFF);
     const auto high = static_cast<int16_t>(sum >> 16);
     if (low != -1 || high != -1)
-        check_data_file(name.c_str(), low, high);   // a failure ends the run: reported as a crash
+        check_data_file(name.c_str(), low, high);  // a failure ends the run: reported as a crash
 }
 
-void render_loaded(const uint8_t *data, std::size_t size)
-{
+void render_loaded(const uint8_t *data, std::size_t size) {
     check_own_checksum(data, size);
     const std::string name = fuzz::harness_path("PAGES.CRD");
     fuzz::write_file(name, data, size);
-    if (show_page_file(name.c_str(), page_load) != 1)
-        return;
+    if (show_page_file(name.c_str(), page_load) != 1) return;
     // The loaded block is the loader's own heap text; the harness edits it in place.
     make_pictures_exist(const_cast<char *>(page_file_text()));
-    do
-        gfx::cleardevice();
+    do gfx::cleardevice();
     while (show_page_file(name.c_str(), page_show) == 1);
     show_page_file(name.c_str(), page_release);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
-{
-    if (size < 1)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    if (size < 1) return 0;
     const uint8_t settings = data[0];
     fuzz::start_headless(dos::program_kind::graphics, "");
     fuzz::open_adapter(settings & 0x0F, static_cast<uint8_t>(settings >> 5));

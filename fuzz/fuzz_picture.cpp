@@ -12,8 +12,7 @@
 
 namespace {
 
-void require_nothing_drawn_outside(const picture_placement &p)
-{
+void require_nothing_drawn_outside(const picture_placement &p) {
     const int right = p.left + picture_width * p.scale_x - 1;
     const int bottom = p.top + picture_height * p.scale_y - 1;
     const gfx::framebuffer_view screen = gfx::framebuffer();
@@ -26,12 +25,10 @@ void require_nothing_drawn_outside(const picture_placement &p)
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
-{
-    if (size < 5)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    if (size < 5) return 0;
     const uint8_t settings = data[0];
     const auto x = static_cast<int16_t>(data[1] | (data[2] << 8));
     const auto y = static_cast<int16_t>(data[3] | (data[4] << 8));

@@ -19,31 +19,26 @@ namespace {
 
 constexpr std::size_t file_size = score_places * score_record_size;
 
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
+void require(bool condition) {
+    if (!condition) __builtin_trap();
 }
 
-std::string file_bytes(const char *name)
-{
+std::string file_bytes(const char *name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Every place's texts end inside their fields, whatever the file held.
-void require_terminated_texts()
-{
+void require_terminated_texts() {
     for (const score_entry &place : score_table) {
         require(std::memchr(place.nro, '\0', sizeof place.nro) != nullptr);
         require(std::memchr(place.nome, '\0', sizeof place.nome) != nullptr);
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const int adapter = size > file_size ? data[file_size] : 0;
     current_height = size > file_size + 1 ? 1.0 + data[file_size + 1] / 25.0 : 5.0;
     std::memset(&aluno, 0, sizeof aluno);
@@ -72,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         std::memcpy(saved, score_table, sizeof saved);
         score_table_from_bytes(reinterpret_cast<const unsigned char *>(after.data()), after.size());
         for (int i = 0; i < score_places; ++i) {
-            if (!(saved[i].score >= 1.0 && saved[i].score < 9.9995))
-                continue;
+            if (!(saved[i].score >= 1.0 && saved[i].score < 9.9995)) continue;
             // A score read from a hand-made file need not be at three decimals; it is saved so.
             char text[16] = {};
             three_decimal_text(saved[i].score, text, sizeof text);

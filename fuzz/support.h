@@ -41,4 +41,4 @@ void open_adapter(int index, uint8_t settings);
 // A picture file of 66 x 34 pixels, one of a few shapes: full, short, empty or over-long.
 std::string sample_picture(unsigned variant);
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -6,7 +6,7 @@
 #include "platform/dos/dos.h"
 
 dados_aluno registo{};
-char tecla = 0;   // anything but Escape until a key is read
+char tecla = 0;  // anything but Escape until a key is read
 
 namespace {
 
@@ -23,11 +23,11 @@ struct placed_text {
 // KEPT QUIRK: "reultados" and the two slightly different column headings are the original's
 // screens, which the teachers know.
 constexpr placed_text first_page_heading[] = {
-    {1, "Num"}, {5, "Nome"}, {26, "Ingredientes:    [  A"}, {53, "B"}, {60, "C  ]"},
+    {1, "Num"},    {5, "Nome"},       {26, "Ingredientes:    [  A"}, {53, "B"}, {60, "C  ]"},
     {66, "Prob."}, {72, "Pontuacao"},
 };
 constexpr placed_text continuation_heading[] = {
-    {1, "Num"}, {5, "Nome"}, {26, "Ingredientes:   [   A"}, {53, "B"}, {60, "C   ]"},
+    {1, "Num"},   {5, "Nome"},       {26, "Ingredientes:   [   A"}, {53, "B"}, {60, "C   ]"},
     {66, "Prob"}, {72, "Pontuacao"},
 };
 
@@ -77,7 +77,7 @@ bool read_record() {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void listar() {
     draw_heading(first_page_heading);
@@ -93,7 +93,7 @@ void listar() {
         show_record(++row);
         if (row == last_record_row) {
             tecla = static_cast<char>(dos::getch());
-            if (tecla == dos::KEY_ESCAPE) continue;   // no further page; the next key ends
+            if (tecla == dos::KEY_ESCAPE) continue;  // no further page; the next key ends
             draw_heading(continuation_heading);
             row = heading_last_row;
         }

@@ -22,13 +22,13 @@ void check_readable(const char *name) {
     std::rewind(pont_fich);
 }
 
-} // namespace
+}  // namespace
 
 void open_listed_file() {
     const char *name = edition().history_file;
     pont_fich = std::fopen(name, "rb");
     if (!pont_fich && errno == ENOENT) {
-        std::FILE *created = std::fopen(name, "wbx");   // "x": never truncates a file made meanwhile
+        std::FILE *created = std::fopen(name, "wbx");  // "x": never truncates a file made meanwhile
         if (!created && errno != EEXIST) cannot_open(name);
         if (created) std::fclose(created);
         pont_fich = std::fopen(name, "rb");

@@ -7,14 +7,14 @@
 #include <cstdint>
 
 struct edition_settings {
-    int number;                    // 1 or 2
-    const char *program_name;      // "growsim1" / "growsim2"
-    const char *history_file;      // "histori1.dat" / "histori2.dat"
-    std::size_t record_size;       // 77 / 76 bytes
-    std::size_t prob_width;        // 3 / 2 bytes
-    bool has_score_table;          // edition 1 keeps "flor.pic"
-    bool menu_starts_on_one;       // edition 2 sets the choice value to 1 before the first menu
-    bool random_choice_allowed;    // edition 1 runs "Ao Acaso"; edition 2 ignores it
+    int number;                  // 1 or 2
+    const char *program_name;    // "growsim1" / "growsim2"
+    const char *history_file;    // "histori1.dat" / "histori2.dat"
+    std::size_t record_size;     // 77 / 76 bytes
+    std::size_t prob_width;      // 3 / 2 bytes
+    bool has_score_table;        // edition 1 keeps "flor.pic"
+    bool menu_starts_on_one;     // edition 2 sets the choice value to 1 before the first menu
+    bool random_choice_allowed;  // edition 1 runs "Ao Acaso"; edition 2 ignores it
 };
 
 inline constexpr edition_settings edition_table[] = {

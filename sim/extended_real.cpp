@@ -34,7 +34,7 @@ extended_real round_to_extended(bool negative, u128 magnitude, int32_t exponent,
     const bool round_up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
     if (round_up) {
         ++kept;
-        if (kept >> 64 != 0) {   // 0xFFFF...F + 1: the significand carries into a new bit
+        if (kept >> 64 != 0) {  // 0xFFFF...F + 1: the significand carries into a new bit
             kept >>= 1;
             ++exponent;
         }
@@ -56,12 +56,12 @@ u128 shift_right_jamming(u128 v, int shift) {
     return (v >> shift) | (lost ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 extended_real to_extended(double value) {
     if (value == 0.0) return zero;
     int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);   // in [0.5, 1)
+    const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
     const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 64));
     return {value < 0.0, exponent - 64, significand};
 }
@@ -72,7 +72,7 @@ double to_double(extended_real value) {
     const uint64_t rest = value.significand & ((uint64_t(1) << dropped) - 1);
     const uint64_t half = uint64_t(1) << (dropped - 1);
     uint64_t kept = value.significand >> dropped;
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;   // 2^53 is still exact
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;  // 2^53 is still exact
     const double magnitude = std::ldexp(static_cast<double>(kept), value.exponent + dropped);
     return value.negative ? -magnitude : magnitude;
 }
@@ -96,10 +96,11 @@ extended_real ext_add(extended_real a, extended_real b) {
     // a's significand moves to bit 125, leaving 62 bits below it for b and one above for a carry.
     constexpr int headroom = 62;
     const u128 big = u128(a.significand) << headroom;
-    const u128 small = shift_right_jamming(u128(b.significand) << headroom,
-                                           a.exponent - b.exponent);
+    const u128 small =
+        shift_right_jamming(u128(b.significand) << headroom, a.exponent - b.exponent);
     const int32_t exponent = a.exponent - headroom;
-    if (a.negative == b.negative) return round_to_extended(a.negative, big + small, exponent, false);
+    if (a.negative == b.negative)
+        return round_to_extended(a.negative, big + small, exponent, false);
     return round_to_extended(a.negative, big - small, exponent, false);
 }
 

@@ -14,11 +14,11 @@ struct extended_real {
     uint64_t significand;
 };
 
-extended_real to_extended(double value);       // exact
-double to_double(extended_real value);         // rounded to nearest, ties to even
+extended_real to_extended(double value);  // exact
+double to_double(extended_real value);    // rounded to nearest, ties to even
 int64_t truncate_toward_zero(extended_real value);
 
 extended_real ext_add(extended_real a, extended_real b);
 extended_real ext_sub(extended_real a, extended_real b);
 extended_real ext_mul(extended_real a, extended_real b);
-extended_real ext_div(extended_real a, extended_real b);   // b must not be zero
+extended_real ext_div(extended_real a, extended_real b);  // b must not be zero

@@ -26,8 +26,8 @@ void seed_generator(uint32_t seed) { generator_state = seed; }
 
 uint32_t next_from_generator() {
     generator_state = generator_state * 747796405u + 2891336453u;
-    const uint32_t word = ((generator_state >> ((generator_state >> 28) + 4)) ^ generator_state)
-                          * 277803737u;
+    const uint32_t word =
+        ((generator_state >> ((generator_state >> 28) + 4)) ^ generator_state) * 277803737u;
     return (word >> 22) ^ word;
 }
 
@@ -45,7 +45,7 @@ double hump(double k, double x) {
     return to_double(ext_mul(ext_mul(ext(k), ext(x)), ext_sub(ext(1.0), ext(x))));
 }
 
-} // namespace
+}  // namespace
 
 void set_random_source(std::time_t (*clock_seconds)(), void (*seed)(uint32_t), uint32_t (*next)()) {
     clock_source = clock_seconds ? clock_seconds : calendar_seconds;
@@ -54,7 +54,7 @@ void set_random_source(std::time_t (*clock_seconds)(), void (*seed)(uint32_t), u
 }
 
 int16_t choose_problem(int32_t choice_value, ingredient_order *order) {
-    auto problem = static_cast<int16_t>(choice_value);   // only the low 16 bits count
+    auto problem = static_cast<int16_t>(choice_value);  // only the low 16 bits count
     if (problem == 0) {
         seed_source(static_cast<uint32_t>(clock_source()));
         problem = static_cast<int16_t>(next_source() % 6 + 1);
@@ -63,7 +63,8 @@ int16_t choose_problem(int32_t choice_value, ingredient_order *order) {
     return problem;
 }
 
-double compute_height(int16_t problem, const ingredient_order &order, double a, double b, double c) {
+double compute_height(int16_t problem, const ingredient_order &order, double a, double b,
+                      double c) {
     double slot[3] = {0.0, 0.0, 0.0};
     slot[order.slot_of[0]] = a;
     slot[order.slot_of[1]] = b;

@@ -29,7 +29,7 @@ void report_failed_append(const char *reason) {
     std::fprintf(stderr, "%s: the trial could not be saved: %s\n", history_name(), reason);
 }
 
-} // namespace
+}  // namespace
 
 void open_history_file() {
     const char *name = history_name();
@@ -37,7 +37,7 @@ void open_history_file() {
     if (!history && errno == ENOENT) {
         // Created only when it does not exist: "x" never truncates a file that appeared meanwhile.
         history = std::fopen(name, "wb+x");
-        if (history) dos::commit_directory_of(name);   // the new file's entry reaches the disk too
+        if (history) dos::commit_directory_of(name);  // the new file's entry reaches the disk too
     }
     if (!history) {
         dos::printf("Cannot open the history file %s: %s\n", name, std::strerror(errno));

@@ -8,15 +8,13 @@
 #include "sim/history_file.h"
 #include "sim/keyboard.h"
 
-static void show_number()
-{
+static void show_number() {
     gfx::bar(256, 176, 279, 191);
     dos::gotoxy(33, 12);
     dos::printf("%s", aluno.nro);
 }
 
-static void read_pupil_number()
-{
+static void read_pupil_number() {
     std::memcpy(aluno.nro, "   ", 4);
     int digits = 0;
     int key;
@@ -26,15 +24,12 @@ static void read_pupil_number()
             aluno.nro[digits++] = static_cast<char>(key);
         } else if (key == dos::KEY_BACKSPACE && digits > 0) {
             --digits;
-            for (int i = digits; i < 3; ++i)
-                aluno.nro[i] = ' ';
+            for (int i = digits; i < 3; ++i) aluno.nro[i] = ' ';
         } else {
             // Enter cannot end an empty number: before the first digit it counts as nothing
             // and is answered with the tone like any refused key.
-            if (digits == 0)
-                key = 0;
-            if (key != dos::KEY_ENTER)
-                dos::sound(1000);
+            if (digits == 0) key = 0;
+            if (key != dos::KEY_ENTER) dos::sound(1000);
             dos::delay(100);
             dos::nosound();
         }
@@ -42,8 +37,7 @@ static void read_pupil_number()
     } while (key != dos::KEY_ENTER);
 }
 
-void enter_identity()
-{
+void enter_identity() {
     gfx::setcolor(4);
     gfx::setfillstyle(gfx::SOLID_FILL, 1);
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 2);

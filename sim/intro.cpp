@@ -17,8 +17,7 @@ const char fatal_second_text[] = "Please reinstall your software";
 
 // One key press. An extended key arrives as 0 and then its scan code; both are taken here,
 // so that a scan code never passes for a character.
-int read_key()
-{
+int read_key() {
     int key = dos::getch();
     if (key == 0) {
         dos::getch();
@@ -27,33 +26,30 @@ int read_key()
     return key;
 }
 
-void draw_title_frames()
-{
+void draw_title_frames() {
     gfx::setcolor(3);
     lg_rounded_frame(3, 2, 316, 51, 10, 3);
     lg_rounded_frame(3, 58, 316, 155, 10, 3);
 }
 
-} // namespace
+}  // namespace
 
-void run_start_check_and_intro()
-{
+void run_start_check_and_intro() {
     set_fatal_messages(0, fatal_first_text, fatal_second_text);
     auto sum = static_cast<uint32_t>(page_file_sum);
-    check_data_file(intro_page_file, static_cast<int16_t>(sum & 0xFFFF), static_cast<int16_t>(sum >> 16));
+    check_data_file(intro_page_file, static_cast<int16_t>(sum & 0xFFFF),
+                    static_cast<int16_t>(sum >> 16));
     show_intro_pages(intro_page_file);
 }
 
-void show_intro_pages(const char *name)
-{
+void show_intro_pages(const char *name) {
     // The start check has already made sure that the file exists.
     show_page_file(name, page_load);
     draw_title_frames();
     show_page_file(name, page_show);
 
     int key;
-    do
-        key = read_key();
+    do key = read_key();
     while (key != dos::KEY_SPACE && key != dos::KEY_ENTER);
     gfx::clearviewport();
 

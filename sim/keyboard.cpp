@@ -5,52 +5,35 @@
 
 #include "platform/dos/dos.h"
 
-uint16_t read_key()
-{
+uint16_t read_key() {
     int code = std::toupper(dos::getch());
-    if (code == 0)
-        return static_cast<uint16_t>((dos::getch() & 0xff) << 8);
+    if (code == 0) return static_cast<uint16_t>((dos::getch() & 0xff) << 8);
     return static_cast<uint16_t>(code & 0xff);
 }
 
-void ring_bell()
-{
-    dos::putchar(7);
-}
+void ring_bell() { dos::putchar(7); }
 
 // Reads keys until the low byte is one of the accepted characters; anything else, an
 // extended key included, rings the bell.
-static char wait_for_one_of(const char *accepted)
-{
+static char wait_for_one_of(const char *accepted) {
     for (;;) {
         uint16_t key = read_key();
         char low = static_cast<char>(key & 0xff);
         for (const char *a = accepted; low != 0 && *a != 0; ++a)
-            if (*a == low)
-                return low;
+            if (*a == low) return low;
         ring_bell();
     }
 }
 
-char wait_yes_no()
-{
-    return wait_for_one_of("SN");
+char wait_yes_no() { return wait_for_one_of("SN"); }
+
+void wait_space() { wait_for_one_of(" "); }
+
+void flush_keys() {
+    while (dos::kbhit()) dos::getch();
 }
 
-void wait_space()
-{
-    wait_for_one_of(" ");
-}
-
-void flush_keys()
-{
-    while (dos::kbhit())
-        dos::getch();
-}
-
-void pause_seconds(double seconds)
-{
+void pause_seconds(double seconds) {
     dos::clock_t t0 = dos::clock();
-    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {
-    }
+    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {}
 }

@@ -7,17 +7,17 @@
 #include <cstdint>
 
 inline constexpr double ticks_per_second = 18.2;
-inline constexpr double blink_on_time = 0.5;      // the cursor shows for this long
-inline constexpr double blink_cycle_time = 1.0;   // one show-and-hide cycle
+inline constexpr double blink_on_time = 0.5;     // the cursor shows for this long
+inline constexpr double blink_cycle_time = 1.0;  // one show-and-hide cycle
 
 // An ordinary key is its upper-cased character in the low byte; an extended key has 0 in the
 // low byte and its scan code in the high byte.
 uint16_t read_key();
 void ring_bell();
-char wait_yes_no();                 // 'S' or 'N'; s and n count as their capitals
+char wait_yes_no();  // 'S' or 'N'; s and n count as their capitals
 void wait_space();
 void flush_keys();
-void pause_seconds(double seconds); // busy wait on the tick clock
+void pause_seconds(double seconds);  // busy wait on the tick clock
 
 // One key of a number field, with the cursor bar blinking at the logical point (x, y):
 // a digit, '.', backspace (8) or Enter (13); any other key rings the bell.
@@ -25,7 +25,7 @@ char read_entry_key(int16_t x, int16_t y);
 
 // What a number field does with one accepted key (pure, so the rules can be tried alone).
 struct number_entry {
-    char *text;                 // room for max_length characters and the NUL
+    char *text;  // room for max_length characters and the NUL
     int16_t max_length;
     int16_t count;
     bool has_point;

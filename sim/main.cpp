@@ -15,25 +15,22 @@
 // maps to the standard colours.
 // KEPT QUIRK: on VGA the sixteen entries go to the hardware unmapped, so entries 6 and 8..15
 // show the colours that those raw values give there, not the standard brown and bright ones.
-static palette_record start_palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+static palette_record start_palette = {0,
+                                       {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
 
-int main()
-{
+int main() {
     dos::platform_start(dos::program_kind::graphics);
     open_history_file();
-    if (edition().has_score_table)
-        open_score_file();
+    if (edition().has_score_table) open_score_file();
     install_shutdown_hook();
 
     graphics_open(2, 0, &start_palette, 1);
     set_logical_extent(319, 199);
     flush_keys();
     run_start_check_and_intro();
-    if (edition().has_score_table)
-        show_score_table();
+    if (edition().has_score_table) show_score_table();
     flush_keys();
-    if (edition().menu_starts_on_one)
-        problem_choice() = 1;
+    if (edition().menu_starts_on_one) problem_choice() = 1;
 
     while (run_main_menu() == 1) {
         flush_keys();
@@ -41,8 +38,7 @@ int main()
             enter_identity();
             run_problem(main_menu_items);
         }
-        if (edition().has_score_table)
-            show_score_table();
+        if (edition().has_score_table) show_score_table();
     }
 
     close_files();

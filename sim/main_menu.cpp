@@ -11,23 +11,27 @@ main_menu_item main_menu_items[main_menu_item_count] = {
 };
 
 menu_label main_menu_labels[8] = {
-    {"OP\x80\x99" "ES VERDANTO", {0, 0}, -1, 10},
-    {"", {0, 72}, -1, -1},                        // Up arrow: previous item
-    {"", {0, 80}, -1, -1},                        // Down arrow: next item
-    {"BARRA DE ESPA\x80" "OS", {' ', 0}, 25, 179},  // activate
+    {"OP\x80\x99"
+     "ES VERDANTO",
+     {0, 0},
+     -1,
+     10},
+    {"", {0, 72}, -1, -1},  // Up arrow: previous item
+    {"", {0, 80}, -1, -1},  // Down arrow: next item
+    {"BARRA DE ESPA\x80"
+     "OS",
+     {' ', 0},
+     25,
+     179},                                        // activate
     {"ENTER", {13, 0}, 234, 179},                 // accept
     {"S", {'S', 0}, 289, 179},                    // quit, after the question
     {"Tem a certeza? - S/N", {'S', 0}, -1, 179},  // the question and the key that confirms
     {"", {'N', 0}, -1, -1},                       // the key that cancels
 };
 
-int32_t &problem_choice()
-{
-    return main_menu_items[1].item.value;
-}
+int32_t &problem_choice() { return main_menu_items[1].item.value; }
 
-int main_menu_callback(void *, int16_t code, int8_t *)
-{
+int main_menu_callback(void *, int16_t code, int8_t *) {
     if (code == -1) {
         gfx::setcolor(2);
         lg_rectangle(43, 58, 276, 118);
@@ -35,8 +39,7 @@ int main_menu_callback(void *, int16_t code, int8_t *)
     return 0;
 }
 
-int16_t run_main_menu()
-{
+int16_t run_main_menu() {
     return menu_run(main_menu_items, main_menu_item_count, main_menu_options, main_menu_labels,
                     main_menu_callback, 0);
 }

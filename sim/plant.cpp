@@ -16,26 +16,19 @@ static constexpr int colour_leaf = 1;
 static constexpr int colour_flower = 3;
 static constexpr int colour_ground = 0;
 
-static void wait_from(dos::clock_t t0, double seconds)
-{
-    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {
-    }
+static void wait_from(dos::clock_t t0, double seconds) {
+    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {}
 }
 
-static void solid(int colour)
-{
-    gfx::setfillstyle(gfx::SOLID_FILL, colour);
-}
+static void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
 
-void cell_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
-{
+void cell_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     point corners[2] = {{static_cast<int16_t>(x1 - 1), static_cast<int16_t>(y1 - 1)}, {x2, y2}};
     to_device_points(corners, 2);
     gfx::bar(corners[0].x + 1, corners[0].y + 1, corners[1].x, corners[1].y);
 }
 
-void grow_segment(int16_t offset, int16_t steps)
-{
+void grow_segment(int16_t offset, int16_t steps) {
     for (int16_t i = 1; i <= steps; ++i) {
         dos::clock_t t0 = dos::clock();
         int16_t row = static_cast<int16_t>(ground_row - offset - i);
@@ -46,19 +39,22 @@ void grow_segment(int16_t offset, int16_t steps)
                 int16_t e = static_cast<int16_t>(ground_row - offset - j);
                 const leaf_cells &w = leaf_table[i][j];
                 solid(colour_leaf);
-                cell_bar(static_cast<int16_t>(stem_left - w.draw_from), e, static_cast<int16_t>(stem_left - w.draw_to), e);
-                cell_bar(static_cast<int16_t>(stem_right + w.draw_to), e, static_cast<int16_t>(stem_right + w.draw_from), e);
+                cell_bar(static_cast<int16_t>(stem_left - w.draw_from), e,
+                         static_cast<int16_t>(stem_left - w.draw_to), e);
+                cell_bar(static_cast<int16_t>(stem_right + w.draw_to), e,
+                         static_cast<int16_t>(stem_right + w.draw_from), e);
                 solid(colour_ground);
-                cell_bar(static_cast<int16_t>(stem_left - w.erase_from), e, static_cast<int16_t>(stem_left - w.erase_to), e);
-                cell_bar(static_cast<int16_t>(stem_right + w.erase_to), e, static_cast<int16_t>(stem_right + w.erase_from), e);
+                cell_bar(static_cast<int16_t>(stem_left - w.erase_from), e,
+                         static_cast<int16_t>(stem_left - w.erase_to), e);
+                cell_bar(static_cast<int16_t>(stem_right + w.erase_to), e,
+                         static_cast<int16_t>(stem_right + w.erase_from), e);
             }
         }
-        wait_from(t0, 0.05);   // at least one tick per row
+        wait_from(t0, 0.05);  // at least one tick per row
     }
 }
 
-void grow_stem(double height)
-{
+void grow_stem(double height) {
     int16_t rows = static_cast<int16_t>(height * 20 + 0.5);
     solid(colour_leaf);
     cell_bar(stem_left, ground_row, stem_right, ground_row);
@@ -70,8 +66,7 @@ void grow_stem(double height)
     grow_segment(offset, static_cast<int16_t>(rows % 10));
 }
 
-void draw_flower_head(double height)
-{
+void draw_flower_head(double height) {
     int16_t cy = static_cast<int16_t>(185 - static_cast<int16_t>(height * 20 + 0.5));
     gfx::setfillstyle(gfx::INTERLEAVE_FILL, colour_flower);
     lg_set_colour(colour_flower);
@@ -80,10 +75,11 @@ void draw_flower_head(double height)
 
     solid(colour_flower);
     for (int s = 0; s <= 45; s += 3) {
-        const int16_t (*petal)[2] = petal_table[s % 16];
+        const int16_t(*petal)[2] = petal_table[s % 16];
         point corners[5];
         for (int k = 0; k < 5; ++k)
-            corners[k] = {static_cast<int16_t>(stem_centre + petal[k][0]), static_cast<int16_t>(cy + petal[k][1])};
+            corners[k] = {static_cast<int16_t>(stem_centre + petal[k][0]),
+                          static_cast<int16_t>(cy + petal[k][1])};
         lg_fillpoly(5, corners);
     }
 }
@@ -93,17 +89,14 @@ struct cell_rect {
 };
 
 // Erases one area of cells and draws the given bars in the wilted plant's colour.
-static void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars)
-{
+static void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars) {
     solid(colour_ground);
     cell_bar(erase.x1, erase.y1, erase.x2, erase.y2);
     solid(colour_flower);
-    for (const cell_rect &b : bars)
-        cell_bar(b.x1, b.y1, b.x2, b.y2);
+    for (const cell_rect &b : bars) cell_bar(b.x1, b.y1, b.x2, b.y2);
 }
 
-void draw_wilted_plant()
-{
+void draw_wilted_plant() {
     constexpr double phase = 0.5;
     dos::clock_t t0 = dos::clock();
     wait_from(t0, phase);
@@ -123,8 +116,9 @@ void draw_wilted_plant()
     wait_from(t0, phase);
 
     t0 = dos::clock();
-    replace_cells({55, 155, 92, 170}, {{73, 168, 78, 168}, {83, 168, 88, 168}, {71, 169, 89, 169}, {70, 170, 89, 170}});
-    wait_from(t0, phase);   // the plant lies on the ground
+    replace_cells({55, 155, 92, 170},
+                  {{73, 168, 78, 168}, {83, 168, 88, 168}, {71, 169, 89, 169}, {70, 170, 89, 170}});
+    wait_from(t0, phase);  // the plant lies on the ground
 
     t0 = dos::clock();
     replace_cells({70, 167, 92, 170}, {{75, 169, 77, 169}, {85, 169, 87, 169}, {70, 170, 89, 170}});
@@ -134,8 +128,7 @@ void draw_wilted_plant()
     cell_bar(70, 167, 92, 170);
 }
 
-void draw_plant(double height)
-{
+void draw_plant(double height) {
     if (height < 0.99999) {
         grow_stem(1.0);
         draw_wilted_plant();

@@ -14,18 +14,18 @@ void draw_plant(double height);
 void cell_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 void grow_stem(double height);
-void grow_segment(int16_t offset, int16_t steps);   // offset: stem rows already grown below
+void grow_segment(int16_t offset, int16_t steps);  // offset: stem rows already grown below
 void draw_flower_head(double height);
 void draw_wilted_plant();
 
 // The shape tables.
 struct leaf_cells {
-    int16_t draw_from, draw_to;     // offsets from the stem edge drawn in colour 1
-    int16_t erase_from, erase_to;   // offsets erased to colour 0
+    int16_t draw_from, draw_to;    // offsets from the stem edge drawn in colour 1
+    int16_t erase_from, erase_to;  // offsets erased to colour 0
 };
 struct wilted_bar {
-    int16_t a, b, c, d;             // cells x 70 + a .. 70 + c, rows 170 - b .. 170 - d
+    int16_t a, b, c, d;  // cells x 70 + a .. 70 + c, rows 170 - b .. 170 - d
 };
-extern const leaf_cells leaf_table[11][11];   // [step][row of the segment]
-extern const int16_t petal_table[16][5][2];   // [petal][point]: x, y from the head's centre
+extern const leaf_cells leaf_table[11][11];  // [step][row of the segment]
+extern const int16_t petal_table[16][5][2];  // [petal][point]: x, y from the head's centre
 extern const wilted_bar wilted_shape[31];

@@ -4,8 +4,7 @@
 #include "sim/score_table.h"
 #include "sim/trial_record.h"
 
-void show_score_table()
-{
+void show_score_table() {
     int maxx = gfx::getmaxx();
     int maxy = gfx::getmaxy();
     gfx::cleardevice();
@@ -21,8 +20,7 @@ void show_score_table()
     gfx::setcolor(2);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 10);
-    for (int i = 0; i < 6; ++i)
-        gfx::outtextxy(120 + i, 100 - i, "Tabela de Scores");
+    for (int i = 0; i < 6; ++i) gfx::outtextxy(120 + i, 100 - i, "Tabela de Scores");
 
     gfx::setfillstyle(gfx::SOLID_FILL, 3);
     gfx::bar(60, 150, maxx - 60, 155);

@@ -23,26 +23,21 @@ static constexpr std::size_t score_text_width = 10;
 static constexpr std::size_t score_file_size = score_places * score_record_size;
 
 // A text field of a record: at most width - 1 characters, so it always ends with its NUL.
-static void copy_field(char *to, std::size_t width, const char *from, std::size_t from_width)
-{
+static void copy_field(char *to, std::size_t width, const char *from, std::size_t from_width) {
     std::size_t n = 0;
-    while (n + 1 < width && n < from_width && from[n] != '\0')
-        ++n;
+    while (n + 1 < width && n < from_width && from[n] != '\0') ++n;
     std::memcpy(to, from, n);
     std::memset(to + n, 0, width - n);
 }
 
-static void score_text(double score, char out[score_text_width])
-{
+static void score_text(double score, char out[score_text_width]) {
     std::memset(out, 0, score_text_width);
     three_decimal_text(score, out, score_text_width);
 }
 
-void open_score_file()
-{
+void open_score_file() {
     score_file = std::fopen(score_file_name, "r+b");
-    if (score_file == nullptr && errno == ENOENT)
-        score_file = std::fopen(score_file_name, "w+b");
+    if (score_file == nullptr && errno == ENOENT) score_file = std::fopen(score_file_name, "w+b");
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
         int reason = errno;
@@ -52,21 +47,18 @@ void open_score_file()
     load_score_table();
 }
 
-void close_score_file()
-{
-    if (score_file != nullptr)
-        std::fclose(score_file);
+void close_score_file() {
+    if (score_file != nullptr) std::fclose(score_file);
     score_file = nullptr;
 }
 
-void score_table_from_bytes(const unsigned char *bytes, std::size_t length)
-{
+void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
     for (int i = 0; i < score_places; ++i) {
         score_entry &place = score_table[i];
         std::memset(&place, 0, sizeof place);
         std::size_t start = static_cast<std::size_t>(i) * score_record_size;
         if (start + score_record_size > length)
-            continue;   // no whole record for this place: it stays empty
+            continue;  // no whole record for this place: it stays empty
         const char *record = reinterpret_cast<const char *>(bytes + start);
         copy_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
         copy_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
@@ -76,8 +68,7 @@ void score_table_from_bytes(const unsigned char *bytes, std::size_t length)
     }
 }
 
-void load_score_table()
-{
+void load_score_table() {
     unsigned char bytes[score_file_size] = {};
     std::size_t length = 0;
     if (score_file != nullptr) {
@@ -87,12 +78,12 @@ void load_score_table()
     score_table_from_bytes(bytes, length);
 }
 
-void score_file_bytes(unsigned char out[score_file_size])
-{
+void score_file_bytes(unsigned char out[score_file_size]) {
     std::memset(out, 0, score_file_size);
     for (int i = 0; i < score_places; ++i) {
         const score_entry &place = score_table[i];
-        char *record = reinterpret_cast<char *>(out + static_cast<std::size_t>(i) * score_record_size);
+        char *record =
+            reinterpret_cast<char *>(out + static_cast<std::size_t>(i) * score_record_size);
         if (place.score > 0) {
             copy_field(record + nro_offset, sizeof place.nro, place.nro, sizeof place.nro);
             copy_field(record + nome_offset, sizeof place.nome, place.nome, sizeof place.nome);
@@ -102,19 +93,16 @@ void score_file_bytes(unsigned char out[score_file_size])
 }
 
 // Writes the whole table to a stream, through to the disk.
-static bool write_synced(std::FILE *f, const unsigned char *bytes)
-{
+static bool write_synced(std::FILE *f, const unsigned char *bytes) {
     bool ok = std::fwrite(bytes, 1, score_file_size, f) == score_file_size;
     ok = std::fflush(f) == 0 && ok;
     return dos::commit(dos::fileno(f)) == 0 && ok;
 }
 
-static bool replace_by_rename(const unsigned char *bytes)
-{
+static bool replace_by_rename(const unsigned char *bytes) {
     static const char *const fresh_name = "flor.pic.new";
     std::FILE *fresh = std::fopen(fresh_name, "wb");
-    if (fresh == nullptr)
-        return false;
+    if (fresh == nullptr) return false;
     bool ok = write_synced(fresh, bytes);
     ok = std::fclose(fresh) == 0 && ok;
     if (!ok || std::rename(fresh_name, score_file_name) != 0) {
@@ -126,36 +114,27 @@ static bool replace_by_rename(const unsigned char *bytes)
 }
 
 // The folder refuses new files: overwrite the table in place without cutting it first.
-static void replace_in_place(const unsigned char *bytes)
-{
+static void replace_in_place(const unsigned char *bytes) {
     std::FILE *f = std::fopen(score_file_name, "r+b");
-    if (f == nullptr)
-        f = std::fopen(score_file_name, "wb");
-    if (f == nullptr)
-        return;
+    if (f == nullptr) f = std::fopen(score_file_name, "wb");
+    if (f == nullptr) return;
     write_synced(f, bytes);
     dos::chsize(dos::fileno(f), static_cast<long>(score_file_size));
     dos::commit(dos::fileno(f));
     std::fclose(f);
 }
 
-void save_score_table()
-{
+void save_score_table() {
     unsigned char bytes[score_file_size];
     score_file_bytes(bytes);
-    if (!replace_by_rename(bytes))
-        replace_in_place(bytes);
+    if (!replace_by_rename(bytes)) replace_in_place(bytes);
 }
 
-int insert_score(double rounded, const char *nro, const char *nome)
-{
-    if (!(rounded > score_table[score_places - 1].score))
-        return 0;
-    int p = score_places - 1;   // zero-based: the place right after the last one that stays
-    while (p > 0 && score_table[p - 1].score < rounded)
-        --p;
-    for (int i = score_places - 1; i > p; --i)
-        score_table[i] = score_table[i - 1];
+int insert_score(double rounded, const char *nro, const char *nome) {
+    if (!(rounded > score_table[score_places - 1].score)) return 0;
+    int p = score_places - 1;  // zero-based: the place right after the last one that stays
+    while (p > 0 && score_table[p - 1].score < rounded) --p;
+    for (int i = score_places - 1; i > p; --i) score_table[i] = score_table[i - 1];
     score_entry &place = score_table[p];
     copy_field(place.nro, sizeof place.nro, nro, sizeof place.nro);
     copy_field(place.nome, sizeof place.nome, nome, sizeof place.nome);
@@ -163,25 +142,21 @@ int insert_score(double rounded, const char *nro, const char *nome)
     return p + 1;
 }
 
-static void announce_new_score()
-{
+static void announce_new_score() {
     static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
     gfx::setcolor(5);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
-    for (int y = 430; y <= 432; ++y)
-        gfx::outtextxy(20, y, message);
+    for (int y = 430; y <= 432; ++y) gfx::outtextxy(20, y, message);
     dos::getch();
     gfx::setcolor(4);
     gfx::setfillstyle(gfx::SOLID_FILL, 0);
     gfx::bar(20, 430, 640, 460);
 }
 
-void enter_score_table()
-{
+void enter_score_table() {
     char text[score_text_width];
     score_text(current_height, text);
-    if (insert_score(std::atof(text), aluno.nro, aluno.nome) == 0)
-        return;
+    if (insert_score(std::atof(text), aluno.nro, aluno.nome) == 0) return;
     save_score_table();
     announce_new_score();
 }

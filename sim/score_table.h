@@ -7,7 +7,7 @@
 struct score_entry {
     char nro[4];
     char nome[36];
-    double score;        // metres at three decimals; 0 marks an empty place
+    double score;  // metres at three decimals; 0 marks an empty place
 };
 
 inline constexpr int score_places = 5;

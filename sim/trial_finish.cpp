@@ -11,36 +11,27 @@ static bool trial_pending = false;
 static int16_t pending_problem = 0;
 static bool pending_random = false;
 
-void trial_verdict_shown(int16_t problem, bool drawn_at_random)
-{
+void trial_verdict_shown(int16_t problem, bool drawn_at_random) {
     trial_pending = true;
     pending_problem = problem;
     pending_random = drawn_at_random;
 }
 
-void finish_trial()
-{
-    if (!trial_pending)
-        return;
+void finish_trial() {
+    if (!trial_pending) return;
     trial_pending = false;
     problem_text(pending_problem, pending_random, aluno.prob, sizeof aluno.prob);
     append_trial();
 }
 
-void close_files()
-{
+void close_files() {
     close_history_file();
-    if (edition().has_score_table)
-        close_score_file();
+    if (edition().has_score_table) close_score_file();
 }
 
-static void on_shutdown()
-{
+static void on_shutdown() {
     finish_trial();
     close_files();
 }
 
-void install_shutdown_hook()
-{
-    dos::set_shutdown_hook(on_shutdown);
-}
+void install_shutdown_hook() { dos::set_shutdown_hook(on_shutdown); }

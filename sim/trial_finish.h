@@ -6,9 +6,9 @@
 #include <cstdint>
 
 void trial_verdict_shown(int16_t problem, bool drawn_at_random);
-void finish_trial();                 // fills prob and appends the record, once per trial
+void finish_trial();  // fills prob and appends the record, once per trial
 
 // The hook that finishes a pending trial and closes the files when the program is ended
 // from outside (the window closed, the key script run out).
 void install_shutdown_hook();
-void close_files();                  // history file and, in the first edition, score file
+void close_files();  // history file and, in the first edition, score file

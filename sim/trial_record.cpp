@@ -14,12 +14,12 @@ using u128 = unsigned __int128;
 // height (1e15 and more) saturate.
 uint64_t nearest_thousandths(double value) {
     value = std::fabs(value);
-    if (!(value < 1e15)) return value >= 1e15 ? 999999999999999999ull : 0;   // also NaN
+    if (!(value < 1e15)) return value >= 1e15 ? 999999999999999999ull : 0;  // also NaN
     if (value == 0.0) return 0;
     int exponent = 0;
     const double fraction = std::frexp(value, &exponent);
-    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));   // exact
-    const u128 scaled = u128(significand) * 1000;                          // value * 1000 * 2^shift
+    const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));  // exact
+    const u128 scaled = u128(significand) * 1000;  // value * 1000 * 2^shift
     const int shift = 53 - exponent;
     if (shift <= 0) return static_cast<uint64_t>(scaled << -shift);
     if (shift >= 127) return 0;
@@ -29,7 +29,7 @@ uint64_t nearest_thousandths(double value) {
     return static_cast<uint64_t>(whole + (rest >= half ? 1 : 0));
 }
 
-} // namespace
+}  // namespace
 
 // KEPT QUIRK: the digits are those of the run-time library's fixed-point conversion with three
 // decimals, and the point goes after the first digit whatever the number of integer digits;

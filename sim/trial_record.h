@@ -9,13 +9,13 @@
 
 template <std::size_t ProbWidth>
 struct dados_aluno_layout {
-    char nro[4];          // the pupil's number: three characters, digits then blanks, NUL
-    char nome[36];        // the pupil's name, at most 35 characters
-    char ingr_A[8];       // quantity texts of the rows A, B, C as typed
+    char nro[4];     // the pupil's number: three characters, digits then blanks, NUL
+    char nome[36];   // the pupil's name, at most 35 characters
+    char ingr_A[8];  // quantity texts of the rows A, B, C as typed
     char ingr_B[8];
     char ingr_C[8];
-    char prob[ProbWidth]; // the problem: "3", or "3A" when drawn at random (edition 1)
-    char pontuacao[10];   // the height text ("7.312m"), or "0" for a plant that died
+    char prob[ProbWidth];  // the problem: "3", or "3A" when drawn at random (edition 1)
+    char pontuacao[10];    // the height text ("7.312m"), or "0" for a plant that died
 };
 
 using dados_aluno_e1 = dados_aluno_layout<3>;

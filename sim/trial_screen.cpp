@@ -25,40 +25,32 @@ static constexpr int16_t entry_rows[3] = {67, 85, 103};
 static constexpr int16_t entry_max_length = 7;
 static constexpr int16_t message_y = 178;
 
-static void solid(int colour)
-{
-    gfx::setfillstyle(gfx::SOLID_FILL, colour);
-}
+static void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
 
-static int16_t text_width(const char *text)
-{
+static int16_t text_width(const char *text) {
     point extent{};
     lg_text_extent(text, &extent);
     return extent.x;
 }
 
-int16_t box_centred_x(const char *text)
-{
+int16_t box_centred_x(const char *text) {
     return static_cast<int16_t>((480 - text_width(text)) / 2);
 }
 
-int16_t screen_centred_x(const char *text)
-{
+int16_t screen_centred_x(const char *text) {
     return static_cast<int16_t>((319 - text_width(text)) / 2);
 }
 
-static void style_box_text()      { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 15); }
-static void style_bottom_line()   { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25); }
+static void style_box_text() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 15); }
+static void style_bottom_line() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25); }
 
-static void draw_record_mark(double record)
-{
+static void draw_record_mark(double record) {
     int16_t y = record_mark_y(record);
     solid(3);
     lg_bar(43, y, 49, y);
 }
 
-void draw_scale_screen()
-{
+void draw_scale_screen() {
     gfx::clearviewport();
     lg_set_colour(3);
     solid(3);
@@ -93,8 +85,7 @@ void draw_scale_screen()
     lg_outtextxy(205, 103, "C:");
 }
 
-void clear_trial_areas()
-{
+void clear_trial_areas() {
     solid(0);
     lg_bar(54, 0, 88, 171);
     lg_bar(225, 65, 305, 120);
@@ -104,8 +95,7 @@ void clear_trial_areas()
 
 // Reads the three quantities of the rows A, B, C into the record and as numbers; which
 // formula slot each letter feeds is the problem's ingredient order.
-static void read_quantities(char last_entries[3][10], double quantities[3])
-{
+static void read_quantities(char last_entries[3][10], double quantities[3]) {
     char *fields[3] = {aluno.ingr_A, aluno.ingr_B, aluno.ingr_C};
     for (int i = 0; i < 3; ++i) {
         char entry[entry_max_length + 1];
@@ -119,8 +109,7 @@ static void read_quantities(char last_entries[3][10], double quantities[3])
     }
 }
 
-static void celebrate_record(double height, const char *height_text)
-{
+static void celebrate_record(double height, const char *height_text) {
     solid(0);
     lg_bar(175, 19, 305, 36);
     lg_set_colour(3);
@@ -139,8 +128,7 @@ static void celebrate_record(double height, const char *height_text)
     }
 }
 
-static void show_closing_screen(int16_t problem)
-{
+static void show_closing_screen(int16_t problem) {
     gfx::clearviewport();
     style_bottom_line();
     char line[40];
@@ -151,8 +139,7 @@ static void show_closing_screen(int16_t problem)
     wait_space();
 }
 
-void run_problem(main_menu_item *menu)
-{
+void run_problem(main_menu_item *menu) {
     int32_t choice = menu[1].item.value;
     bool drawn_at_random = choice == 0;
     char last_entries[3][10] = {"0", "0", "0"};
@@ -170,7 +157,8 @@ void run_problem(main_menu_item *menu)
 
         double quantities[3];
         read_quantities(last_entries, quantities);
-        current_height = compute_height(problem, order, quantities[0], quantities[1], quantities[2]);
+        current_height =
+            compute_height(problem, order, quantities[0], quantities[1], quantities[2]);
         draw_plant(current_height);
 
         lg_set_colour(3);
@@ -209,7 +197,6 @@ void run_problem(main_menu_item *menu)
         finish_trial();
     }
 
-    if (!drawn_at_random)
-        return;
+    if (!drawn_at_random) return;
     show_closing_screen(problem);
 }

@@ -8,8 +8,8 @@
 // Runs the problem of the menu's choice (0: drawn at random) until the pupil answers N.
 void run_problem(main_menu_item *menu);
 
-void draw_scale_screen();    // the metre scale, the world-record box and the quantity box
-void clear_trial_areas();    // blanks what changes from trial to trial
+void draw_scale_screen();  // the metre scale, the world-record box and the quantity box
+void clear_trial_areas();  // blanks what changes from trial to trial
 
 // Logical x that centres a text of the current style on x = 240 (the boxes), or on the whole
 // width of the screen.

@@ -21,7 +21,8 @@ void BM_memset_floor(benchmark::State &state) {
     auto *pixels = const_cast<uint8_t *>(fb.pixels);
     int colour = 0;
     for (auto _ : state) {
-        std::memset(pixels, ++colour & 15, static_cast<size_t>(fb.width) * static_cast<size_t>(fb.height));
+        std::memset(pixels, ++colour & 15,
+                    static_cast<size_t>(fb.width) * static_cast<size_t>(fb.height));
         benchmark::DoNotOptimize(pixels);
         benchmark::ClobberMemory();
     }
@@ -70,11 +71,12 @@ void BM_outtextxy_stroked_1000(benchmark::State &state) {
     open_vga();
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) gfx::outtextxy(10 + (i % 7) * 80, (i % 60) * 8, "OPCOES VERDANTO 1234");
+        for (int i = 0; i < 1000; ++i)
+            gfx::outtextxy(10 + (i % 7) * 80, (i % 60) * 8, "OPCOES VERDANTO 1234");
         benchmark::ClobberMemory();
     }
     gfx::closegraph();
 }
 BENCHMARK(BM_outtextxy_stroked_1000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -23,19 +23,20 @@ enum class pump_kind : int {
 };
 
 struct backend {
-    const char *name;                        // "window", "terminal", "headless"
-    bool (*open)(dos::program_kind kind, const char **why); // at platform start; false: cannot start
-    void (*close)();                         // restore everything; safe to call twice
-    bool (*open_screen)(int width, int height, const char **why); // graphics on (initgraph)
-    void (*close_screen)();                  // graphics off (closegraph)
-    void (*mode_changed)(int width, int height); // the graphics resolution changed
+    const char *name;  // "window", "terminal", "headless"
+    bool (*open)(dos::program_kind kind,
+                 const char **why);  // at platform start; false: cannot start
+    void (*close)();                 // restore everything; safe to call twice
+    bool (*open_screen)(int width, int height, const char **why);  // graphics on (initgraph)
+    void (*close_screen)();                                        // graphics off (closegraph)
+    void (*mode_changed)(int width, int height);  // the graphics resolution changed
     // Handle events, push keys, show what changed. When sleep_until_us is later than now_us(),
     // nothing new is expected before then: the backend may sleep until then, waking early for
     // input. sleep_until_us 0: do not sleep.
     void (*pump)(pump_kind kind, uint64_t sleep_until_us);
-    uint64_t (*now_us)();                    // monotonic time, real or virtual
-    void (*tone)(unsigned hz);               // speaker: 0 is silence
-    void (*bell)();                          // a short tone that stops by itself
+    uint64_t (*now_us)();       // monotonic time, real or virtual
+    void (*tone)(unsigned hz);  // speaker: 0 is silence
+    void (*bell)();             // a short tone that stops by itself
 };
 
 // The backend by name; null when there is none of that name.
@@ -45,4 +46,4 @@ extern const backend window_backend;
 extern const backend terminal_backend;
 extern const backend headless_backend;
 
-} // namespace platform
+}  // namespace platform

@@ -25,8 +25,8 @@ constexpr uint64_t no_streak = UINT64_MAX;
 std::vector<script_step> steps;
 std::size_t next_step = 0;
 uint64_t virtual_us = 0;
-uint64_t streak_start = no_streak;   // the first empty poll since the last key was pressed
-uint64_t extra_wait_us = 0;          // from @wait, for the next key
+uint64_t streak_start = no_streak;  // the first empty poll since the last key was pressed
+uint64_t extra_wait_us = 0;         // from @wait, for the next key
 
 std::string why_text;
 
@@ -34,7 +34,7 @@ bool load_script(const char **why) {
     steps.clear();
     next_step = 0;
     const char *path = std::getenv("VERDANTO_KEYS");
-    if (!path || !*path) return true;   // no keys: the first wait ends the run
+    if (!path || !*path) return true;  // no keys: the first wait ends the run
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why_text = std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
@@ -96,11 +96,8 @@ void press() {
 
 void pump(pump_kind kind, uint64_t sleep_until_us) {
     switch (kind) {
-    case pump_kind::events:
-        return;
-    case pump_kind::clock:
-        virtual_us += poll_step_us;
-        return;
+    case pump_kind::events: return;
+    case pump_kind::clock: virtual_us += poll_step_us; return;
     case pump_kind::delay:
         if (sleep_until_us > virtual_us) virtual_us = sleep_until_us;
         return;
@@ -125,10 +122,10 @@ uint64_t now_us() { return virtual_us; }
 void tone(unsigned) {}
 void bell() {}
 
-} // namespace
+}  // namespace
 
 const backend headless_backend = {
     "headless", open, close, open_screen, close_screen, mode_changed, pump, now_us, tone, bell,
 };
 
-} // namespace platform
+}  // namespace platform

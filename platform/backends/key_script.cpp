@@ -16,12 +16,11 @@ struct named_key {
 };
 
 const named_key named_keys[] = {
-    {"Enter", 0x1C0D}, {"Space", 0x3920}, {"Esc", 0x011B}, {"Backspace", 0x0E08},
-    {"Tab", 0x0F09}, {"Up", 0x4800}, {"Down", 0x5000}, {"Left", 0x4B00}, {"Right", 0x4D00},
-    {"Home", 0x4700}, {"End", 0x4F00}, {"PgUp", 0x4900}, {"PgDn", 0x5100}, {"Ins", 0x5200},
-    {"Del", 0x5300}, {"F1", 0x3B00}, {"F2", 0x3C00}, {"F3", 0x3D00}, {"F4", 0x3E00},
-    {"F5", 0x3F00}, {"F6", 0x4000}, {"F7", 0x4100}, {"F8", 0x4200}, {"F9", 0x4300},
-    {"F10", 0x4400},
+    {"Enter", 0x1C0D}, {"Space", 0x3920}, {"Esc", 0x011B},  {"Backspace", 0x0E08}, {"Tab", 0x0F09},
+    {"Up", 0x4800},    {"Down", 0x5000},  {"Left", 0x4B00}, {"Right", 0x4D00},     {"Home", 0x4700},
+    {"End", 0x4F00},   {"PgUp", 0x4900},  {"PgDn", 0x5100}, {"Ins", 0x5200},       {"Del", 0x5300},
+    {"F1", 0x3B00},    {"F2", 0x3C00},    {"F3", 0x3D00},   {"F4", 0x3E00},        {"F5", 0x3F00},
+    {"F6", 0x4000},    {"F7", 0x4100},    {"F8", 0x4200},   {"F9", 0x4300},        {"F10", 0x4400},
 };
 
 class tokenizer {
@@ -77,7 +76,9 @@ private:
     int line_ = 1;
 };
 
-uint16_t code_of(int cp437) { return dos::internal::code_of_character(static_cast<unsigned char>(cp437)); }
+uint16_t code_of(int cp437) {
+    return dos::internal::code_of_character(static_cast<unsigned char>(cp437));
+}
 
 // Typed text: one key per character that code page 437 can show; the others are dropped.
 void add_text(const std::string &text, std::vector<script_step> &steps) {
@@ -100,7 +101,7 @@ bool parse_seconds(const std::string &s, uint64_t &us) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<script_step> parse_key_script(const std::string &text, script_error &error) {
     std::vector<script_step> steps;
@@ -167,4 +168,4 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
     return steps;
 }
 
-} // namespace platform
+}  // namespace platform

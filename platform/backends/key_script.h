@@ -17,17 +17,17 @@ namespace platform {
 
 struct script_step {
     enum class kind { key, wait, snap } what;
-    uint16_t code = 0;      // key: the BIOS code (scan code << 8 | character)
-    uint64_t wait_us = 0;   // wait
-    std::string file;       // snap
+    uint16_t code = 0;     // key: the BIOS code (scan code << 8 | character)
+    uint64_t wait_us = 0;  // wait
+    std::string file;      // snap
 };
 
 struct script_error {
-    int line = 0;           // 0: no error
+    int line = 0;  // 0: no error
     std::string message;
 };
 
 // Parses a whole script. On an error the steps are incomplete and error.line names the line.
 std::vector<script_step> parse_key_script(const std::string &text, script_error &error);
 
-} // namespace platform
+}  // namespace platform

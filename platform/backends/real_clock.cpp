@@ -10,4 +10,4 @@ uint64_t steady_now_us() {
         duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-} // namespace platform
+}  // namespace platform

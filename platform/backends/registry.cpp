@@ -11,4 +11,4 @@ const backend *find_backend(const char *name) {
     return nullptr;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -40,7 +40,8 @@ void present() {
     constexpr int count = dos::internal::text_columns * dos::internal::text_rows;
     char32_t cells[count];
     for (int i = 0; i < count; ++i)
-        cells[i] = dos::internal::unicode_from_cp437(static_cast<unsigned char>(view.cells[i] & 0xFF));
+        cells[i] =
+            dos::internal::unicode_from_cp437(static_cast<unsigned char>(view.cells[i] & 0xFF));
     cs::draw(cells, dos::internal::text_columns, dos::internal::text_rows, view.cursor_column,
              view.cursor_row);
     shown_generation = view.generation;
@@ -67,7 +68,7 @@ uint16_t code_of(int32_t key) {
     default: break;
     }
     if (key <= cs::f1 && key >= cs::f10) return extended_key(dos::SCAN_F1 + (cs::f1 - key));
-    if (key < ' ') return 0;   // other control keys and what has no DOS code
+    if (key < ' ') return 0;  // other control keys and what has no DOS code
     int b = dos::internal::cp437_from_unicode(static_cast<char32_t>(key));
     return b >= 0 ? code_of_character(static_cast<unsigned char>(b)) : 0;
 }
@@ -76,8 +77,10 @@ uint16_t code_of(int32_t key) {
 bool take_key(int timeout_ms) {
     int32_t key = cs::read_key(timeout_ms);
     if (key == cs::no_key) return false;
-    if (key == cs::resized) shown_generation = UINT64_MAX;
-    else if (uint16_t code = code_of(key)) dos::internal::push_key(code);
+    if (key == cs::resized)
+        shown_generation = UINT64_MAX;
+    else if (uint16_t code = code_of(key))
+        dos::internal::push_key(code);
     return true;
 }
 
@@ -87,17 +90,18 @@ void pump(pump_kind, uint64_t sleep_until_us) {
     uint64_t now = steady_now_us();
     if (sleep_until_us <= now) return;
     int ms = static_cast<int>((sleep_until_us - now + 999) / 1000);
-    if (take_key(ms))   // wakes early for input (or a signal)
+    if (take_key(ms))  // wakes early for input (or a signal)
         while (take_key(0)) {}
     present();
 }
 
-void tone(unsigned) {}   // a terminal has no speaker to hold a note on
+void tone(unsigned) {}  // a terminal has no speaker to hold a note on
 
-} // namespace
+}  // namespace
 
 const backend terminal_backend = {
-    "terminal", open, close, open_screen, close_screen, mode_changed, pump, steady_now_us, tone, cs::ring,
+    "terminal",   open, close,         open_screen, close_screen,
+    mode_changed, pump, steady_now_us, tone,        cs::ring,
 };
 
-} // namespace platform
+}  // namespace platform

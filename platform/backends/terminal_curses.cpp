@@ -3,15 +3,15 @@
 #define NCURSES_WIDECHAR 1
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 #include <curses.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace platform::curses_side {
 namespace {
 
-constexpr int escape_delay_ms = 25;   // an Escape alone is taken after this long
+constexpr int escape_delay_ms = 25;  // an Escape alone is taken after this long
 
 SCREEN *screen = nullptr;
 termios saved_terminal{};
@@ -51,7 +51,7 @@ int32_t character_of(wint_t key) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool start(const char **why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -63,7 +63,8 @@ bool start(const char **why) {
     // Under the bare C locale, which has no letters beyond ASCII, UTF-8 is assumed, as nearly
     // every terminal speaks it today; otherwise the accented letters could not be shown.
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     screen = newterm(nullptr, stdout, stdin);
     if (!screen) {
         *why = "the terminal type (TERM) is not known";
@@ -124,4 +125,4 @@ void ring() {
     if (screen) beep();
 }
 
-} // namespace platform::curses_side
+}  // namespace platform::curses_side

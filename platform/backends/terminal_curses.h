@@ -8,18 +8,33 @@ namespace platform::curses_side {
 
 // What the terminal typed: a Unicode character (0 or more), or one of these.
 enum special_key : int32_t {
-    no_key = -1, resized = -2, up = -3, down = -4, left = -5, right = -6, home = -7, end = -8,
-    page_up = -9, page_down = -10, insert = -11, erase = -12, backspace = -13, enter = -14,
-    escape = -15, tab = -16, other = -17,
-    f1 = -101, f10 = -110,   // f1 - (n - 1) for Fn
+    no_key = -1,
+    resized = -2,
+    up = -3,
+    down = -4,
+    left = -5,
+    right = -6,
+    home = -7,
+    end = -8,
+    page_up = -9,
+    page_down = -10,
+    insert = -11,
+    erase = -12,
+    backspace = -13,
+    enter = -14,
+    escape = -15,
+    tab = -16,
+    other = -17,
+    f1 = -101,
+    f10 = -110,  // f1 - (n - 1) for Fn
 };
 
 bool start(const char **why);
-void stop();                                        // safe to call twice
-void emergency_restore();                           // async-signal-safe
+void stop();               // safe to call twice
+void emergency_restore();  // async-signal-safe
 // One cell of the screen: the character to show (Unicode).
 void draw(const char32_t *cells, int columns, int rows, int cursor_column, int cursor_row);
-int32_t read_key(int timeout_ms);                   // waits at most timeout_ms for a key
+int32_t read_key(int timeout_ms);  // waits at most timeout_ms for a key
 void ring();
 
-} // namespace platform::curses_side
+}  // namespace platform::curses_side

@@ -24,9 +24,9 @@ int texture_width = 0, texture_height = 0;
 std::string why_text;
 
 uint64_t shown_generation = UINT64_MAX;
-bool must_redraw = false;                // the window was exposed or resized
+bool must_redraw = false;  // the window was exposed or resized
 uint64_t last_present_us = 0;
-uint64_t frame_interval_us = 16667;      // from the display's refresh rate
+uint64_t frame_interval_us = 16667;  // from the display's refresh rate
 
 // For the key-to-frame figure in the events file: the first key not yet answered by a frame.
 uint64_t key_arrival_us = 0;
@@ -54,7 +54,7 @@ void destroy_window() {
 
 bool open_screen(int, int, const char **why) {
     if (window) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the run-time handles Ctrl-C itself
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why_text = SDL_GetError();
@@ -108,8 +108,8 @@ void set_border_colour() {
 void render(const gfx::framebuffer_view &fb) {
     if (!texture || texture_width != fb.width || texture_height != fb.height) {
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, fb.width, fb.height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    fb.width, fb.height);
         texture_width = fb.width;
         texture_height = fb.height;
     }
@@ -119,7 +119,8 @@ void render(const gfx::framebuffer_view &fb) {
     int pitch = 0;
     if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < fb.height; ++y) {
-            uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
+            uint32_t *row =
+                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
             const uint8_t *source = fb.pixels + static_cast<std::size_t>(y) * fb.width;
             for (int x = 0; x < fb.width; ++x) row[x] = colours[source[x]];
         }
@@ -190,7 +191,7 @@ int extended_scan(SDL_Keycode key, Uint16 mod) {
     default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) return dos::SCAN_F1 + (key - SDLK_F1);
-    if (mod & KMOD_NUM) return 0;   // with Num Lock the keypad types digits (text input)
+    if (mod & KMOD_NUM) return 0;  // with Num Lock the keypad types digits (text input)
     switch (key) {
     case SDLK_KP_8: return dos::SCAN_UP;
     case SDLK_KP_2: return dos::SCAN_DOWN;
@@ -240,20 +241,14 @@ void text_input(const char *text) {
 
 void dispatch(const SDL_Event &e) {
     switch (e.type) {
-    case SDL_QUIT:
-        dos::internal::end_from_outside(0);
+    case SDL_QUIT: dos::internal::end_from_outside(0);
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) dos::internal::end_from_outside(0);
         must_redraw = true;
         break;
-    case SDL_KEYDOWN:
-        key_down(e.key);
-        break;
-    case SDL_TEXTINPUT:
-        text_input(e.text.text);
-        break;
-    default:
-        break;
+    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_TEXTINPUT: text_input(e.text.text); break;
+    default: break;
     }
 }
 
@@ -285,7 +280,7 @@ void pump(pump_kind, uint64_t sleep_until_us) {
     // Rounded up: waking before the time would only spin until it comes.
     int ms = static_cast<int>((until - now + 999) / 1000);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) {   // wakes early for input
+    if (SDL_WaitEventTimeout(&e, ms)) {  // wakes early for input
         dispatch(e);
         handle_events();
     }
@@ -296,14 +291,14 @@ void pump(pump_kind, uint64_t sleep_until_us) {
 void close() {
     window_audio_close();
     destroy_window();
-    SDL_Quit();   // also lets go of what SDL took from the desktop bus
+    SDL_Quit();  // also lets go of what SDL took from the desktop bus
 }
 
-} // namespace
+}  // namespace
 
 const backend window_backend = {
-    "window", open, close, open_screen, close_screen, mode_changed, pump, steady_now_us,
-    window_audio_tone, window_audio_bell,
+    "window",     open, close,         open_screen,       close_screen,
+    mode_changed, pump, steady_now_us, window_audio_tone, window_audio_bell,
 };
 
-} // namespace platform
+}  // namespace platform

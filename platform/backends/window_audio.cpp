@@ -8,7 +8,7 @@ namespace {
 
 constexpr int sample_rate = 44100;
 constexpr int16_t amplitude = 3000;
-constexpr unsigned bell_hz = 896;              // the BIOS beep: 1193182 / 1331
+constexpr unsigned bell_hz = 896;  // the BIOS beep: 1193182 / 1331
 constexpr int bell_samples = sample_rate * 15 / 100;
 
 SDL_AudioDeviceID device = 0;
@@ -62,7 +62,7 @@ bool ready() {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void window_audio_tone(unsigned hz) {
     if (hz == 0 && !device) return;
@@ -84,4 +84,4 @@ void window_audio_close() {
     unavailable = false;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-void window_audio_tone(unsigned hz);   // 0: silence
-void window_audio_bell();              // a short tone that stops by itself
+void window_audio_tone(unsigned hz);  // 0: silence
+void window_audio_bell();             // a short tone that stops by itself
 void window_audio_close();
 
-} // namespace platform
+}  // namespace platform

@@ -10,17 +10,17 @@ namespace dos {
 namespace {
 
 uint64_t base_us = 0;
-long day_ticks_at_base = 0;       // BIOS ticks since midnight when the program started
+long day_ticks_at_base = 0;  // BIOS ticks since midnight when the program started
 std::time_t calendar_at_base = 0;
 bool virtual_calendar = false;
-long last_tick_read = -1;         // for telling a busy wait from a fresh reading
+long last_tick_read = -1;  // for telling a busy wait from a fresh reading
 
-void (*clock_observer)(long ticks) = nullptr;   // tests only
+void (*clock_observer)(long ticks) = nullptr;  // tests only
 
 unsigned tone_hz = 0;
 uint64_t tone_start_us = 0;
 
-constexpr long ticks_per_day = 0x1800B0;   // where the BIOS count wraps at midnight
+constexpr long ticks_per_day = 0x1800B0;  // where the BIOS count wraps at midnight
 // The headless calendar starts at a fixed moment, so that whatever a program draws from the
 // clock comes out the same on every run: Monday 10 January 2000, 09:00:00 UTC.
 constexpr std::time_t virtual_start = 947494800;
@@ -51,7 +51,7 @@ void end_tone() {
     tone_hz = 0;
 }
 
-} // namespace
+}  // namespace
 
 namespace internal {
 
@@ -85,22 +85,22 @@ void stop_tone_for_exit() {
     active_backend().tone(0);
 }
 
-} // namespace internal
+}  // namespace internal
 
 void set_clock_observer_for_tests(void (*observer)(long ticks)) { clock_observer = observer; }
 
 clock_t clock() { return read_ticks(); }
 
 long biostime(int cmd, long) {
-    if (cmd != 0) return 0;   // setting the count is not offered
+    if (cmd != 0) return 0;  // setting the count is not offered
     return (day_ticks_at_base + read_ticks()) % ticks_per_day;
 }
 
 std::time_t time(std::time_t *out) {
     read_ticks();
     std::time_t t = virtual_calendar
-        ? calendar_at_base + static_cast<std::time_t>((now() - base_us) / 1000000)
-        : std::time(nullptr);
+                        ? calendar_at_base + static_cast<std::time_t>((now() - base_us) / 1000000)
+                        : std::time(nullptr);
     if (out) *out = t;
     return t;
 }
@@ -134,5 +134,5 @@ void ring_bell() {
     active_backend().bell();
 }
 
-} // namespace internal
-} // namespace dos
+}  // namespace internal
+}  // namespace dos

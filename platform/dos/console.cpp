@@ -16,7 +16,7 @@
 namespace dos {
 namespace {
 
-constexpr uint16_t normal_attribute = 0x07;   // light grey on black
+constexpr uint16_t normal_attribute = 0x07;  // light grey on black
 constexpr int cell_width = 8;
 constexpr int tab_width = 8;
 
@@ -84,7 +84,7 @@ void emit(unsigned char ch, bool stream) {
     }
     console_target t = target();
     if (t == console_target::standard_output) {
-        if (ch != '\r') std::fputc(ch, stdout);   // the terminal's own line ends
+        if (ch != '\r') std::fputc(ch, stdout);  // the terminal's own line ends
         return;
     }
     switch (ch) {
@@ -92,17 +92,15 @@ void emit(unsigned char ch, bool stream) {
         if (stream) column = 1;
         line_feed(t);
         return;
-    case '\r':
-        column = 1;
-        return;
+    case '\r': column = 1; return;
     case '\b':
         if (column > 1) --column;
         return;
     case '\t':
-        do emit(' ', stream); while ((column - 1) % tab_width != 0);
+        do emit(' ', stream);
+        while ((column - 1) % tab_width != 0);
         return;
-    default:
-        break;
+    default: break;
     }
     put_cell(t, ch);
     if (++column > columns_of(t)) {
@@ -119,7 +117,7 @@ void show() {
         internal::poll(platform::pump_kind::events, 0);
 }
 
-} // namespace
+}  // namespace
 
 void clrscr() {
     console_target t = target();
@@ -138,7 +136,7 @@ void gotoxy(int new_column, int new_row) {
     if (new_column < 1 || new_column > columns_of(t) || new_row < 1 || new_row > rows_of(t)) return;
     column = new_column;
     row = new_row;
-    if (t == console_target::text_screen) ++generation;   // the cursor moved
+    if (t == console_target::text_screen) ++generation;  // the cursor moved
 }
 
 int printf(const char *format, ...) {
@@ -178,7 +176,7 @@ char *read_line(char *buffer, std::size_t max_chars) {
     std::size_t count = 0;
     for (;;) {
         int c = getch();
-        if (c == 0) {                 // an extended key has no place in a line
+        if (c == 0) {  // an extended key has no place in a line
             getch();
             continue;
         }
@@ -230,5 +228,5 @@ void reset_console() {
     column = row = 1;
 }
 
-} // namespace internal
-} // namespace dos
+}  // namespace internal
+}  // namespace dos

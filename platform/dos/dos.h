@@ -33,17 +33,25 @@ void set_shutdown_hook(void (*hook)());
 // ---- Keyboard ------------------------------------------------------------------------------
 // Keys are DOS codes: a character of code page 437, or 0 followed by the scan code.
 
-enum key_codes {
-    KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32
-};
+enum key_codes { KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32 };
 enum scan_codes {
-    SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75,
-    SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83
+    SCAN_F1 = 59,
+    SCAN_F10 = 68,
+    SCAN_HOME = 71,
+    SCAN_UP = 72,
+    SCAN_PGUP = 73,
+    SCAN_LEFT = 75,
+    SCAN_RIGHT = 77,
+    SCAN_END = 79,
+    SCAN_DOWN = 80,
+    SCAN_PGDN = 81,
+    SCAN_INS = 82,
+    SCAN_DEL = 83
 };
 
-int getch();                 // waits; an extended key gives 0, then its scan code at the next call
-int kbhit();                 // non-zero when a key is waiting
-int bioskey(int cmd);        // 0: wait and read (scan code << 8 | character); 1: peek, 0 if none
+int getch();           // waits; an extended key gives 0, then its scan code at the next call
+int kbhit();           // non-zero when a key is waiting
+int bioskey(int cmd);  // 0: wait and read (scan code << 8 | character); 1: peek, 0 if none
 
 // ---- Clock and speaker ---------------------------------------------------------------------
 
@@ -65,7 +73,7 @@ void clrscr();
 void gotoxy(int column, int row);
 int printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int putch(int c);
-int putchar(int c);          // the program's standard output stream
+int putchar(int c);  // the program's standard output stream
 
 // Reads one line with echo and editing, in place of the unbounded gets: at most max_chars
 // characters are kept (further keys are refused with the bell), Backspace edits, Enter ends.
@@ -79,21 +87,25 @@ char *read_line(char *buffer, std::size_t max_chars);
 const char *searchpath(const char *name);
 
 enum open_flags { O_RDONLY = 0, O_WRONLY = 1, O_RDWR = 2, O_TEXT = 0x4000, O_BINARY = 0x8000 };
-int open(const char *path, int flags);   // -1 on failure
-int read(int handle, void *buffer, unsigned length); // text mode: CR LF read as LF, Ctrl-Z ends
+int open(const char *path, int flags);                // -1 on failure
+int read(int handle, void *buffer, unsigned length);  // text mode: CR LF read as LF, Ctrl-Z ends
 int close(int handle);
 long filelength(int handle);
 
 int fileno(std::FILE *stream);
-int chsize(int handle, long size);       // cut or extend a file to size bytes; 0 on success
-int commit(int handle);                  // write the file's data through to the disk; 0 on success
-int commit_directory_of(const char *path); // the same for the folder entry of a file
+int chsize(int handle, long size);  // cut or extend a file to size bytes; 0 on success
+int commit(int handle);             // write the file's data through to the disk; 0 on success
+int commit_directory_of(const char *path);  // the same for the folder entry of a file
 
 // ---- PC video services ---------------------------------------------------------------------
 
 union REGS {
-    struct { uint16_t ax, bx, cx, dx, si, di, cflag, flags; } x;
-    struct { uint8_t al, ah, bl, bh, cl, ch, dl, dh; } h;
+    struct {
+        uint16_t ax, bx, cx, dx, si, di, cflag, flags;
+    } x;
+    struct {
+        uint8_t al, ah, bl, bh, cl, ch, dl, dh;
+    } h;
 };
 int int86(int interrupt, REGS *in, REGS *out);
 unsigned char inportb(int port);
@@ -104,4 +116,4 @@ void outportb(int port, unsigned char value);
 int overscan_register();
 int bios_border_colour();
 
-} // namespace dos
+}  // namespace dos

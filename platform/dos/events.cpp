@@ -40,4 +40,4 @@ void close_events_file() {
     events = nullptr;
 }
 
-} // namespace dos::internal
+}  // namespace dos::internal

@@ -19,11 +19,11 @@
 namespace dos {
 namespace {
 
-constexpr unsigned char ctrl_z = 0x1A;   // the end of a DOS text file
+constexpr unsigned char ctrl_z = 0x1A;  // the end of a DOS text file
 
 struct handle_state {
     bool text;
-    bool at_end;   // a Ctrl-Z was read
+    bool at_end;  // a Ctrl-Z was read
 };
 std::map<int, handle_state> handles;
 
@@ -52,7 +52,7 @@ const char *keep(std::string path) {
     return found.c_str();
 }
 
-} // namespace
+}  // namespace
 
 const char *searchpath(const char *name) {
     if (!name || !*name) return nullptr;
@@ -70,7 +70,8 @@ const char *searchpath(const char *name) {
             std::size_t end = dirs.find(':', start);
             if (end == std::string::npos) end = dirs.size();
             std::string dir = dirs.substr(start, end - start);
-            if (!dir.empty() && host::is_regular_file(joined(dir, name))) return keep(joined(dir, name));
+            if (!dir.empty() && host::is_regular_file(joined(dir, name)))
+                return keep(joined(dir, name));
             start = end + 1;
         }
     }
@@ -109,7 +110,7 @@ int read(int handle, void *buffer, unsigned length) {
             if (i + 1 < raw) {
                 next = out[i + 1];
             } else if (host::read_fully(handle, &next, 1) == 1 && next != '\n') {
-                host::step_back(handle);   // not a pair: the byte belongs to the next read
+                host::step_back(handle);  // not a pair: the byte belongs to the next read
             }
             if (next == '\n') {
                 out[kept++] = '\n';
@@ -137,4 +138,4 @@ int commit(int handle) { return host::sync(handle); }
 
 int commit_directory_of(const char *path) { return host::sync_folder(folder_of(path)); }
 
-} // namespace dos
+}  // namespace dos

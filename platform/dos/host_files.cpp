@@ -64,4 +64,4 @@ int sync_folder(const std::string &folder) {
     return result;
 }
 
-} // namespace dos::host
+}  // namespace dos::host

@@ -9,15 +9,15 @@
 namespace dos::host {
 
 bool is_regular_file(const std::string &path);
-std::string real_path_of(const char *path);        // empty when it does not resolve
-std::string current_folder();                      // empty when unknown
-int open_existing(const char *path, int access);   // access 0 read, 1 write, 2 both; -1 on failure
-ssize_t read_fully(int fd, unsigned char *buffer, std::size_t length); // fewer only at the end
-bool step_back(int fd);                            // unread the last byte
+std::string real_path_of(const char *path);       // empty when it does not resolve
+std::string current_folder();                     // empty when unknown
+int open_existing(const char *path, int access);  // access 0 read, 1 write, 2 both; -1 on failure
+ssize_t read_fully(int fd, unsigned char *buffer, std::size_t length);  // fewer only at the end
+bool step_back(int fd);                                                 // unread the last byte
 int close(int fd);
 long size_of(int fd);
 int truncate_to(int fd, long size);
 int sync(int fd);
 int sync_folder(const std::string &folder);
 
-} // namespace dos::host
+}  // namespace dos::host

@@ -11,15 +11,15 @@
 namespace platform {
 struct backend;
 enum class pump_kind : int;
-}
+}  // namespace platform
 
 namespace dos::internal {
 
 // ---- Start, end, signals -------------------------------------------------------------------
 
-const platform::backend &active_backend(); // starts the platform (graphics kind) when needed
+const platform::backend &active_backend();  // starts the platform (graphics kind) when needed
 program_kind active_kind();
-bool graphics_is_open();                    // the framebuffer is on
+bool graphics_is_open();  // the framebuffer is on
 
 // The user ended the program from outside: the shutdown hook runs once, then dos::exit.
 [[noreturn]] void end_from_outside(int status);
@@ -35,18 +35,18 @@ void poll(platform::pump_kind kind, uint64_t sleep_until_us);
 // 16-bit BIOS codes: scan code in the high byte, character in the low byte (0 for an extended
 // key).
 
-bool push_key(uint16_t code);              // false when the buffer is full (the key is lost)
+bool push_key(uint16_t code);  // false when the buffer is full (the key is lost)
 bool key_buffer_empty();
 void reset_keyboard();
-uint16_t code_of_character(unsigned char ch); // with the US keyboard's scan code, or 0 above
-uint16_t extended_key(int scan);           // the code of an extended key
+uint16_t code_of_character(unsigned char ch);  // with the US keyboard's scan code, or 0 above
+uint16_t extended_key(int scan);               // the code of an extended key
 
 // ---- Time ----------------------------------------------------------------------------------
 
-constexpr uint64_t ticks_numerator = 1193182;        // PIT input clock, Hz
-constexpr uint64_t ticks_denominator = 65536;        // counts per BIOS tick
-long ticks_since_start();                  // without polling the backend
-uint64_t time_of_tick(long tick);          // backend time at which a tick begins
+constexpr uint64_t ticks_numerator = 1193182;  // PIT input clock, Hz
+constexpr uint64_t ticks_denominator = 65536;  // counts per BIOS tick
+long ticks_since_start();                      // without polling the backend
+uint64_t time_of_tick(long tick);              // backend time at which a tick begins
 void reset_clock();
 void stop_tone_for_exit();
 
@@ -54,12 +54,12 @@ void stop_tone_for_exit();
 
 constexpr int text_columns = 80, text_rows = 25;
 struct text_screen_view {
-    const uint16_t *cells;                 // text_columns * text_rows: attribute << 8 | character
-    int cursor_column, cursor_row;         // from 1
-    uint64_t generation;                   // bumped by every change
+    const uint16_t *cells;          // text_columns * text_rows: attribute << 8 | character
+    int cursor_column, cursor_row;  // from 1
+    uint64_t generation;            // bumped by every change
 };
 text_screen_view text_screen();
-bool save_text_screen(const char *path);   // 25 lines of UTF-8
+bool save_text_screen(const char *path);  // 25 lines of UTF-8
 void reset_console();
 
 // ---- Events file ---------------------------------------------------------------------------
@@ -81,8 +81,8 @@ void close_events_file();
 
 // ---- Code page 437 -------------------------------------------------------------------------
 
-int cp437_from_unicode(char32_t c);        // typed text: the byte, or -1 when it has no form
-char32_t unicode_from_cp437(unsigned char c); // for display: 0 shows as a blank
+int cp437_from_unicode(char32_t c);            // typed text: the byte, or -1 when it has no form
+char32_t unicode_from_cp437(unsigned char c);  // for display: 0 shows as a blank
 std::string utf8_from_cp437(unsigned char c);
 // Decodes one UTF-8 sequence at text (length bytes available); returns its length (at least 1;
 // a malformed byte decodes as U+FFFD).
@@ -91,4 +91,4 @@ std::size_t decode_utf8(const char *text, std::size_t length, char32_t *out);
 void ring_bell();
 void reset_video_registers();
 
-} // namespace dos::internal
+}  // namespace dos::internal

@@ -9,7 +9,7 @@ namespace {
 constexpr int ring_size = 16;
 uint16_t ring[ring_size];
 int head = 0, tail = 0;
-int pending_scan = -1;   // the second code of an extended key that getch has still to give
+int pending_scan = -1;  // the second code of an extended key that getch has still to give
 
 bool ring_empty() { return head == tail; }
 
@@ -36,7 +36,7 @@ void poll_keys() {
     internal::poll(platform::pump_kind::key_poll, ring_empty() ? next_tick_time() : 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace internal {
 
@@ -63,24 +63,24 @@ uint16_t code_of_character(unsigned char ch) {
         const char *characters;
     };
     static const key_row rows[] = {
-        {0x01, "\x1b"}, {0x0E, "\b"}, {0x0F, "\t"}, {0x1C, "\r"}, {0x39, " "},
-        {0x02, "1!"}, {0x03, "2@"}, {0x04, "3#"}, {0x05, "4$"}, {0x06, "5%"}, {0x07, "6^"},
-        {0x08, "7&"}, {0x09, "8*"}, {0x0A, "9("}, {0x0B, "0)"}, {0x0C, "-_"}, {0x0D, "=+"},
-        {0x1A, "[{"}, {0x1B, "]}"}, {0x27, ";:"}, {0x28, "'\""}, {0x29, "`~"}, {0x2B, "\\|"},
-        {0x33, ",<"}, {0x34, ".>"}, {0x35, "/?"},
-        {0x10, "qQ"}, {0x11, "wW"}, {0x12, "eE"}, {0x13, "rR"}, {0x14, "tT"}, {0x15, "yY"},
-        {0x16, "uU"}, {0x17, "iI"}, {0x18, "oO"}, {0x19, "pP"}, {0x1E, "aA"}, {0x1F, "sS"},
-        {0x20, "dD"}, {0x21, "fF"}, {0x22, "gG"}, {0x23, "hH"}, {0x24, "jJ"}, {0x25, "kK"},
-        {0x26, "lL"}, {0x2C, "zZ"}, {0x2D, "xX"}, {0x2E, "cC"}, {0x2F, "vV"}, {0x30, "bB"},
-        {0x31, "nN"}, {0x32, "mM"},
+        {0x01, "\x1b"}, {0x0E, "\b"}, {0x0F, "\t"},  {0x1C, "\r"}, {0x39, " "},   {0x02, "1!"},
+        {0x03, "2@"},   {0x04, "3#"}, {0x05, "4$"},  {0x06, "5%"}, {0x07, "6^"},  {0x08, "7&"},
+        {0x09, "8*"},   {0x0A, "9("}, {0x0B, "0)"},  {0x0C, "-_"}, {0x0D, "=+"},  {0x1A, "[{"},
+        {0x1B, "]}"},   {0x27, ";:"}, {0x28, "'\""}, {0x29, "`~"}, {0x2B, "\\|"}, {0x33, ",<"},
+        {0x34, ".>"},   {0x35, "/?"}, {0x10, "qQ"},  {0x11, "wW"}, {0x12, "eE"},  {0x13, "rR"},
+        {0x14, "tT"},   {0x15, "yY"}, {0x16, "uU"},  {0x17, "iI"}, {0x18, "oO"},  {0x19, "pP"},
+        {0x1E, "aA"},   {0x1F, "sS"}, {0x20, "dD"},  {0x21, "fF"}, {0x22, "gG"},  {0x23, "hH"},
+        {0x24, "jJ"},   {0x25, "kK"}, {0x26, "lL"},  {0x2C, "zZ"}, {0x2D, "xX"},  {0x2E, "cC"},
+        {0x2F, "vV"},   {0x30, "bB"}, {0x31, "nN"},  {0x32, "mM"},
     };
     for (const key_row &row : rows)
         for (const char *c = row.characters; *c; ++c)
-            if (static_cast<unsigned char>(*c) == ch) return static_cast<uint16_t>(row.scan << 8 | ch);
+            if (static_cast<unsigned char>(*c) == ch)
+                return static_cast<uint16_t>(row.scan << 8 | ch);
     return ch;
 }
 
-} // namespace internal
+}  // namespace internal
 
 int getch() {
     internal::active_backend();
@@ -122,7 +122,7 @@ int bioskey(int cmd) {
         poll_keys();
         return ring_empty() ? 0 : ring[head];
     }
-    return 0;   // shift states are not kept
+    return 0;  // shift states are not kept
 }
 
-} // namespace dos
+}  // namespace dos

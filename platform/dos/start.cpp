@@ -78,14 +78,15 @@ void end_at_return_from_main() { close_running(nullptr, false); }
     std::exit(status);
 }
 
-} // namespace
+}  // namespace
 
 void platform_start(program_kind kind) {
     if (running) return;
     const char *chosen = std::getenv("VERDANTO_BACKEND");
     if (!chosen || !*chosen) chosen = kind == program_kind::graphics ? "window" : "terminal";
     const platform::backend *b = platform::find_backend(chosen);
-    if (!b) fail_start(2, "VERDANTO_BACKEND", "no backend of that name (headless, window, terminal)");
+    if (!b)
+        fail_start(2, "VERDANTO_BACKEND", "no backend of that name (headless, window, terminal)");
 
     static bool end_registered = false;
     if (!end_registered) end_registered = std::atexit(end_at_return_from_main) == 0;
@@ -155,5 +156,5 @@ void poll(platform::pump_kind kind, uint64_t sleep_until_us) {
     }
 }
 
-} // namespace internal
-} // namespace dos
+}  // namespace internal
+}  // namespace dos

@@ -13,4 +13,4 @@ void platform_reset_for_tests();
 // platform_start.
 void set_clock_observer_for_tests(void (*observer)(long ticks));
 
-} // namespace dos
+}  // namespace dos

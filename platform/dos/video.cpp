@@ -6,8 +6,8 @@
 namespace dos {
 namespace {
 
-constexpr int input_status_port = 0x3DA;   // reading it resets the index/data flip-flop
-constexpr int attribute_port = 0x3C0;      // index, then data, then index again
+constexpr int input_status_port = 0x3DA;  // reading it resets the index/data flip-flop
+constexpr int attribute_port = 0x3C0;     // index, then data, then index again
 constexpr int overscan_index = 0x11;
 
 int bios_border = -1;
@@ -16,7 +16,7 @@ bool attribute_expects_index = true;
 int attribute_index = 0;
 unsigned char status_toggle = 0;
 
-} // namespace
+}  // namespace
 
 int int86(int interrupt, REGS *in, REGS *out) {
     if (interrupt == 0x10 && in->h.ah == 0x0B && in->h.bh == 0) bios_border = in->h.bl;
@@ -51,6 +51,6 @@ void reset_video_registers() {
     attribute_expects_index = true;
     attribute_index = 0;
 }
-} // namespace internal
+}  // namespace internal
 
-} // namespace dos
+}  // namespace dos

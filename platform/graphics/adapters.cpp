@@ -15,8 +15,8 @@ constexpr int max_modes = 6;
 constexpr mode_info none{0, 0, 0, -1};
 
 struct driver_info {
-    const char *name;        // as VERDANTO_ADAPTER spells it
-    int detected;            // the mode detection reports
+    const char *name;  // as VERDANTO_ADAPTER spells it
+    int detected;      // the mode detection reports
     mode_info modes[max_modes];
 };
 
@@ -46,7 +46,7 @@ bool same_name(const char *a, const char *b) {
     return *a == *b;
 }
 
-} // namespace
+}  // namespace
 
 bool known_driver(int driver) { return driver >= 1 && driver < driver_count; }
 
@@ -66,4 +66,4 @@ int adapter_from_environment() {
     return 0;
 }
 
-} // namespace gfx::core
+}  // namespace gfx::core

@@ -18,4 +18,4 @@ int detected_mode(int driver);
 // an adapter we know.
 int adapter_from_environment();
 
-} // namespace gfx::core
+}  // namespace gfx::core

@@ -11,17 +11,20 @@ namespace {
 
 // Colours 1..3 of the four fixed palettes of the 320 x 200 four-colour modes, as EGA colour values.
 constexpr signed char cga_palettes[4][3] = {
-    {58, 60, 62},   // light green, light red, yellow
-    {59, 61, 63},   // light cyan, light magenta, white
-    {2, 4, 20},     // green, red, brown
-    {3, 5, 7},      // cyan, magenta, light grey
+    {58, 60, 62},  // light green, light red, yellow
+    {59, 61, 63},  // light cyan, light magenta, white
+    {2, 4, 20},    // green, red, brown
+    {3, 5, 7},     // cyan, magenta, light grey
 };
 
-bool monochrome_adapter(int driver) { return driver == EGAMONO || driver == HERCMONO || driver == PC3270; }
+bool monochrome_adapter(int driver) {
+    return driver == EGAMONO || driver == HERCMONO || driver == PC3270;
+}
 
-} // namespace
+}  // namespace
 
-const signed char core::default_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+const signed char core::default_palette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                               56, 57, 58, 59, 60, 61, 62, 63};
 
 int detail::reduce_colour(int colour) { return colour & getmaxcolor(); }
 
@@ -29,7 +32,8 @@ uint32_t ega_rgb(int ega_value) {
     // Bits 0..2 are the primary blue, green, red (two thirds of a gun), bits 3..5 the
     // secondary ones (one third).
     auto gun = [ega_value](int primary_bit, int secondary_bit) -> uint32_t {
-        return ((ega_value >> primary_bit) & 1) * 0xAAu + ((ega_value >> secondary_bit) & 1) * 0x55u;
+        return ((ega_value >> primary_bit) & 1) * 0xAAu +
+               ((ega_value >> secondary_bit) & 1) * 0x55u;
     };
     return (gun(2, 5) << 16) | (gun(1, 4) << 8) | gun(0, 3);
 }
@@ -80,4 +84,4 @@ void getpalette(palettetype *palette) {
     for (int i = 0; i < 16; ++i) palette->colors[i] = s.palette[i];
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -12,8 +12,8 @@ namespace gfx::core {
 // One mode of one driver, as detection and setgraphmode know it.
 struct mode_info {
     int width, height;
-    int colours;            // 2, 4 or 16
-    int cga_palette;        // 0..3: the fixed four-colour palette of the mode; -1 otherwise
+    int colours;      // 2, 4 or 16
+    int cga_palette;  // 0..3: the fixed four-colour palette of the mode; -1 otherwise
 };
 
 // A rectangle of device pixels, inclusive; empty when right < left or bottom < top.
@@ -27,27 +27,27 @@ struct device_state {
     mode_info info{0, 0, 16, -1};
     std::vector<uint8_t> pixels;
     uint64_t generation = 0;
-    int error = 0;                      // what graphresult reports next
+    int error = 0;  // what graphresult reports next
 
     // Viewport, in absolute device pixels.
     int vp_left = 0, vp_top = 0, vp_right = -1, vp_bottom = -1;
     bool vp_clip = true;
 
-    int colour = 0;                     // current drawing colour, already reduced
-    int bk_colour = 0;                  // the number given to setbkcolor
-    signed char palette[16] = {};       // EGA colour values of the sixteen-colour palette
+    int colour = 0;                // current drawing colour, already reduced
+    int bk_colour = 0;             // the number given to setbkcolor
+    signed char palette[16] = {};  // EGA colour values of the sixteen-colour palette
 
     int line_style = 0;
     unsigned line_upattern = 0xFFFF;
     int line_thickness = 1;
-    uint16_t line_bits = 0xFFFF;        // the 16-pixel pattern the style draws
-    int write_mode = 0;                 // COPY_PUT or XOR_PUT, for lines
+    uint16_t line_bits = 0xFFFF;  // the 16-pixel pattern the style draws
+    int write_mode = 0;           // COPY_PUT or XOR_PUT, for lines
 
     int fill_pattern = 1;
-    int fill_colour = 0;                // already reduced
+    int fill_colour = 0;  // already reduced
     uint8_t user_pattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-    int cp_x = 0, cp_y = 0;             // current position, viewport-relative
+    int cp_x = 0, cp_y = 0;  // current position, viewport-relative
 
     // Last arc drawn, for getarccoords (viewport-relative).
     int arc_x = 0, arc_y = 0, arc_xstart = 0, arc_ystart = 0, arc_xend = 0, arc_yend = 0;
@@ -91,8 +91,9 @@ inline int clamp_to_int(int64_t v) {
 inline void put_clipped(int64_t x, int64_t y, int colour, const clip_rect &clip, bool xor_mode) {
     if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
     device_state &s = state();
-    uint8_t &p = s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.info.width) + static_cast<std::size_t>(x)];
+    uint8_t &p = s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.info.width) +
+                          static_cast<std::size_t>(x)];
     p = xor_mode ? static_cast<uint8_t>(p ^ colour) : static_cast<uint8_t>(colour);
 }
 
-} // namespace gfx::core
+}  // namespace gfx::core

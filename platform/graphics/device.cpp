@@ -12,7 +12,7 @@ namespace gfx {
 namespace {
 
 display_hooks hooks{};
-std::string failure_detail;   // why the last start-up failed, for grapherrormsg
+std::string failure_detail;  // why the last start-up failed, for grapherrormsg
 
 void fail(int code, int *graphdriver, std::string detail) {
     core::state().error = code;
@@ -32,7 +32,7 @@ void enter_mode(int driver, int mode) {
     detail::touch();
 }
 
-} // namespace
+}  // namespace
 
 core::device_state &core::state() {
     static device_state s;
@@ -41,7 +41,8 @@ core::device_state &core::state() {
 
 void set_display_hooks(const display_hooks &h) { hooks = h; }
 
-void initgraph(int *graphdriver, int *graphmode, const char * /*pathtodriver: no driver files here*/) {
+void initgraph(int *graphdriver, int *graphmode,
+               const char * /*pathtodriver: no driver files here*/) {
     core::device_state &s = core::state();
     s.error = grOk;
     failure_detail.clear();
@@ -165,4 +166,4 @@ framebuffer_view framebuffer() {
     return {s.open, s.info.width, s.info.height, s.pixels.data(), s.generation};
 }
 
-} // namespace gfx
+}  // namespace gfx

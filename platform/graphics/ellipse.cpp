@@ -47,7 +47,7 @@ void point_at(int degrees, int64_t a, int64_t b, int64_t &dx, int64_t &dy) {
 
 struct arc_range {
     bool full;
-    double start, span;   // degrees, start in [0, 360)
+    double start, span;  // degrees, start in [0, 360)
 };
 
 arc_range make_range(int stangle, int endangle) {
@@ -59,7 +59,8 @@ arc_range make_range(int stangle, int endangle) {
 
 // Visit the outline pixels of the ellipse (offsets from the centre) that may lie in clip.
 template <class Visit>
-void outline(int64_t cx, int64_t cy, int64_t a, int64_t b, const core::clip_rect &clip, Visit visit) {
+void outline(int64_t cx, int64_t cy, int64_t a, int64_t b, const core::clip_rect &clip,
+             Visit visit) {
     const int64_t top = std::max(-b, clip.top - cy), bottom = std::min(b, clip.bottom - cy);
     for (int64_t dy = top; dy <= bottom; ++dy) {
         const int64_t w = half_chord(a, b, dy);
@@ -96,7 +97,7 @@ void draw_thick_outline(int64_t cx, int64_t cy, int64_t a, int64_t b, const arc_
         draw_outline(cx, cy, std::max<int64_t>(a + d, 0), std::max<int64_t>(b + d, 0), range);
 }
 
-} // namespace
+}  // namespace
 
 void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
     core::device_state &s = core::state();
@@ -142,4 +143,4 @@ void getarccoords(arccoordstype *arccoords) {
     *arccoords = {s.arc_x, s.arc_y, s.arc_xstart, s.arc_ystart, s.arc_xend, s.arc_yend};
 }
 
-} // namespace gfx
+}  // namespace gfx

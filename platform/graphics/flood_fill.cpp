@@ -26,9 +26,10 @@ struct run {
 class region_walk {
 public:
     region_walk(const core::clip_rect &clip, uint8_t wall, bool paint_at_once)
-        : clip_(clip), wall_(wall), paint_at_once_(paint_at_once),
-          width_(core::state().info.width), clip_width_(clip.right - clip.left + 1),
-          visited_(static_cast<size_t>((clip_width_ * (clip.bottom - clip.top + 1) + 63) / 64), 0) {}
+        : clip_(clip), wall_(wall), paint_at_once_(paint_at_once), width_(core::state().info.width),
+          clip_width_(clip.right - clip.left + 1),
+          visited_(static_cast<size_t>((clip_width_ * (clip.bottom - clip.top + 1) + 63) / 64), 0) {
+    }
 
     void fill_from(int64_t x, int64_t y) {
         take(y, left_end(y, x), right_end(y, x));
@@ -65,7 +66,7 @@ private:
             const int64_t start = x == x0 ? left_end(y, x) : x;
             const int64_t end = right_end(y, x);
             take(y, start, end);
-            x = end + 1;   // a border pixel or the clip's edge
+            x = end + 1;  // a border pixel or the clip's edge
         }
     }
 
@@ -75,8 +76,10 @@ private:
         const uint64_t mask = uint64_t{1} << (bit % 64);
         if (word & mask) return;
         word |= mask;
-        if (paint_at_once_) core::fill_span(y, x0, x1, clip_);
-        else collected_.push_back({y, x0, x1});
+        if (paint_at_once_)
+            core::fill_span(y, x0, x1, clip_);
+        else
+            collected_.push_back({y, x0, x1});
         pending_.push_back({y, x0, x1});
     }
 
@@ -84,12 +87,12 @@ private:
     uint8_t wall_;
     bool paint_at_once_;
     int64_t width_, clip_width_;
-    std::vector<uint64_t> visited_;    // one bit per pixel: set on the first pixel of each run taken
-    std::vector<run> pending_;         // runs whose neighbours are still to be looked at
-    std::vector<run> collected_;       // runs to paint when the walk is over
+    std::vector<uint64_t> visited_;  // one bit per pixel: set on the first pixel of each run taken
+    std::vector<run> pending_;       // runs whose neighbours are still to be looked at
+    std::vector<run> collected_;     // runs to paint when the walk is over
 };
 
-} // namespace
+}  // namespace
 
 void floodfill(int x, int y, int border) {
     core::device_state &s = core::state();
@@ -109,4 +112,4 @@ void floodfill(int x, int y, int border) {
     detail::touch();
 }
 
-} // namespace gfx
+}  // namespace gfx

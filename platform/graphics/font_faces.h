@@ -16,7 +16,7 @@ extern const uint8_t bitmap_face_8x16[256][16];
 // pen_up markers.
 constexpr int stroke_cap_top = -12;
 constexpr int stroke_baseline = 9;
-constexpr int stroke_units_per_pixel = 3;   // at size 4, the face's own size
+constexpr int stroke_units_per_pixel = 3;  // at size 4, the face's own size
 constexpr int8_t pen_up = -128;
 
 struct stroke_point {
@@ -24,10 +24,10 @@ struct stroke_point {
 };
 struct stroke_glyph {
     int8_t left, right;
-    uint16_t first, count;   // the glyph's points in stroked_points
+    uint16_t first, count;  // the glyph's points in stroked_points
 };
 
 extern const stroke_point stroked_points[];
 extern const stroke_glyph stroked_glyphs[256];
 
-} // namespace gfx::detail
+}  // namespace gfx::detail

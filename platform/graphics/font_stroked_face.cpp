@@ -4,6 +4,7 @@
 
 namespace gfx::detail {
 
+// clang-format off
 const stroke_point stroked_points[] = {
     {-5, -5}, {5, 2}, {-5, 9}, {-5, -5},  // 16
     {5, -5}, {-5, 2}, {5, 9}, {5, -5},  // 17
@@ -496,4 +497,6 @@ const stroke_glyph stroked_glyphs[256] = {
     {-8, 8, 3227, 0},  // 255
 };
 
-} // namespace gfx::detail
+// clang-format on
+
+}  // namespace gfx::detail

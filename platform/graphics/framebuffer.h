@@ -10,10 +10,10 @@ namespace gfx {
 
 // The framebuffer as it stands: one byte per pixel, a colour index 0..15.
 struct framebuffer_view {
-    bool open;                 // graphics mode is on
-    int width, height;         // device pixels (getmaxx() + 1, getmaxy() + 1)
-    const uint8_t *pixels;     // width * height colour indices, row by row
-    uint64_t generation;       // bumped by every call that changes pixels or colours
+    bool open;              // graphics mode is on
+    int width, height;      // device pixels (getmaxx() + 1, getmaxy() + 1)
+    const uint8_t *pixels;  // width * height colour indices, row by row
+    uint64_t generation;    // bumped by every call that changes pixels or colours
 };
 framebuffer_view framebuffer();
 
@@ -34,7 +34,7 @@ bool save_png(const char *path, int out_width = 0, int out_height = 0);
 struct display_hooks {
     bool (*open_screen)(int width, int height, const char **why);
     void (*close_screen)();
-    void (*mode_changed)(int width, int height);   // setgraphmode switched the resolution
+    void (*mode_changed)(int width, int height);  // setgraphmode switched the resolution
 };
 void set_display_hooks(const display_hooks &hooks);
 
@@ -46,4 +46,4 @@ void draw_char_cell(int x, int y, unsigned char ch, int cell_height, int fg, int
 // The text cell height of the current mode: 16 on 480 lines, 14 on 350, 8 on 200.
 int text_cell_height();
 
-} // namespace gfx
+}  // namespace gfx

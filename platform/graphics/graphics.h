@@ -13,47 +13,126 @@ namespace gfx {
 
 // Driver numbers reported by detection (initgraph with DETECT).
 enum graphics_drivers {
-    DETECT = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMONO = 5,
-    IBM8514 = 6, HERCMONO = 7, ATT400 = 8, VGA = 9, PC3270 = 10
+    DETECT = 0,
+    CGA = 1,
+    MCGA = 2,
+    EGA = 3,
+    EGA64 = 4,
+    EGAMONO = 5,
+    IBM8514 = 6,
+    HERCMONO = 7,
+    ATT400 = 8,
+    VGA = 9,
+    PC3270 = 10
 };
 
 // Mode numbers per driver.
 enum graphics_modes {
-    CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHI = 4,
-    MCGAC0 = 0, MCGAC1 = 1, MCGAC2 = 2, MCGAC3 = 3, MCGAMED = 4, MCGAHI = 5,
-    EGALO = 0, EGAHI = 1, EGA64LO = 0, EGA64HI = 1, EGAMONOHI = 3,
+    CGAC0 = 0,
+    CGAC1 = 1,
+    CGAC2 = 2,
+    CGAC3 = 3,
+    CGAHI = 4,
+    MCGAC0 = 0,
+    MCGAC1 = 1,
+    MCGAC2 = 2,
+    MCGAC3 = 3,
+    MCGAMED = 4,
+    MCGAHI = 5,
+    EGALO = 0,
+    EGAHI = 1,
+    EGA64LO = 0,
+    EGA64HI = 1,
+    EGAMONOHI = 3,
     HERCMONOHI = 0,
-    ATT400C0 = 0, ATT400C1 = 1, ATT400C2 = 2, ATT400C3 = 3, ATT400MED = 4, ATT400HI = 5,
-    VGALO = 0, VGAMED = 1, VGAHI = 2,
-    PC3270HI = 0, IBM8514LO = 0, IBM8514HI = 1
+    ATT400C0 = 0,
+    ATT400C1 = 1,
+    ATT400C2 = 2,
+    ATT400C3 = 3,
+    ATT400MED = 4,
+    ATT400HI = 5,
+    VGALO = 0,
+    VGAMED = 1,
+    VGAHI = 2,
+    PC3270HI = 0,
+    IBM8514LO = 0,
+    IBM8514HI = 1
 };
 
 // graphresult() codes.
 enum graphics_errors {
-    grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-    grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
-    grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
-    grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14,
-    grInvalidDeviceNum = -15, grInvalidVersion = -18
+    grOk = 0,
+    grNoInitGraph = -1,
+    grNotDetected = -2,
+    grFileNotFound = -3,
+    grInvalidDriver = -4,
+    grNoLoadMem = -5,
+    grNoScanMem = -6,
+    grNoFloodMem = -7,
+    grFontNotFound = -8,
+    grNoFontMem = -9,
+    grInvalidMode = -10,
+    grError = -11,
+    grIOerror = -12,
+    grInvalidFont = -13,
+    grInvalidFontNum = -14,
+    grInvalidDeviceNum = -15,
+    grInvalidVersion = -18
 };
 
 enum colors {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY, DARKGRAY,
-    LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+    BLACK,
+    BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    LIGHTGRAY,
+    DARKGRAY,
+    LIGHTBLUE,
+    LIGHTGREEN,
+    LIGHTCYAN,
+    LIGHTRED,
+    LIGHTMAGENTA,
+    YELLOW,
+    WHITE
 };
 
-enum line_styles { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
+enum line_styles {
+    SOLID_LINE = 0,
+    DOTTED_LINE = 1,
+    CENTER_LINE = 2,
+    DASHED_LINE = 3,
+    USERBIT_LINE = 4
+};
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 
 enum fill_patterns {
-    EMPTY_FILL = 0, SOLID_FILL = 1, LINE_FILL = 2, LTSLASH_FILL = 3, SLASH_FILL = 4,
-    BKSLASH_FILL = 5, LTBKSLASH_FILL = 6, HATCH_FILL = 7, XHATCH_FILL = 8,
-    INTERLEAVE_FILL = 9, WIDE_DOT_FILL = 10, CLOSE_DOT_FILL = 11, USER_FILL = 12
+    EMPTY_FILL = 0,
+    SOLID_FILL = 1,
+    LINE_FILL = 2,
+    LTSLASH_FILL = 3,
+    SLASH_FILL = 4,
+    BKSLASH_FILL = 5,
+    LTBKSLASH_FILL = 6,
+    HATCH_FILL = 7,
+    XHATCH_FILL = 8,
+    INTERLEAVE_FILL = 9,
+    WIDE_DOT_FILL = 10,
+    CLOSE_DOT_FILL = 11,
+    USER_FILL = 12
 };
 
 enum putimage_ops { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
 
-enum font_names { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3, GOTHIC_FONT = 4 };
+enum font_names {
+    DEFAULT_FONT = 0,
+    TRIPLEX_FONT = 1,
+    SMALL_FONT = 2,
+    SANS_SERIF_FONT = 3,
+    GOTHIC_FONT = 4
+};
 enum text_directions { HORIZ_DIR = 0, VERT_DIR = 1 };
 enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
 
@@ -93,7 +172,7 @@ struct arccoordstype {
 
 // Start-up and modes.
 void initgraph(int *graphdriver, int *graphmode, const char *pathtodriver);
-int graphresult();                 // the last error, then reset to grOk
+int graphresult();  // the last error, then reset to grOk
 const char *grapherrormsg(int errorcode);
 void setgraphmode(int mode);
 int getgraphmode();
@@ -113,11 +192,11 @@ int getcolor();
 // Styles.
 void setfillstyle(int pattern, int color);
 void getfillsettings(fillsettingstype *fillinfo);
-void setfillpattern(const char *upattern, int color);   // 8 rows, high bit leftmost: USER_FILL
-void getfillpattern(char *pattern);                     // the 8 rows of the user pattern
+void setfillpattern(const char *upattern, int color);  // 8 rows, high bit leftmost: USER_FILL
+void getfillpattern(char *pattern);                    // the 8 rows of the user pattern
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void getlinesettings(linesettingstype *lineinfo);
-void setwritemode(int mode);       // COPY_PUT or XOR_PUT, for lines
+void setwritemode(int mode);  // COPY_PUT or XOR_PUT, for lines
 
 // Lines and shapes.
 void line(int x1, int y1, int x2, int y2);
@@ -159,4 +238,4 @@ void outtextxy(int x, int y, const char *textstring);
 int textwidth(const char *textstring);
 int textheight(const char *textstring);
 
-} // namespace gfx
+}  // namespace gfx

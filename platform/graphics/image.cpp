@@ -11,7 +11,7 @@ namespace gfx {
 namespace {
 
 constexpr uint64_t header_bytes = 4;
-constexpr uint64_t largest_image = 0xFFFF;   // what a 16-bit size can describe
+constexpr uint64_t largest_image = 0xFFFF;  // what a 16-bit size can describe
 
 uint64_t bytes_for(int left, int top, int right, int bottom) {
     const uint64_t w = static_cast<uint64_t>(std::llabs(int64_t{right} - left)) + 1;
@@ -19,7 +19,7 @@ uint64_t bytes_for(int left, int top, int right, int bottom) {
     return header_bytes + w * h;
 }
 
-} // namespace
+}  // namespace
 
 unsigned imagesize(int left, int top, int right, int bottom) {
     // KEPT QUIRK: sizes that do not fit 16 bits are reported as 0xFFFF, as the classic
@@ -78,4 +78,4 @@ void putimage(int left, int top, const void *bitmap, int op) {
     detail::touch();
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -10,10 +10,10 @@ namespace {
 
 // The 16-pixel patterns of the predefined styles; bit 15 is the first pixel of a line.
 constexpr uint16_t style_bits[4] = {
-    0xFFFF,   // solid
-    0xCCCC,   // dotted
-    0xF878,   // centre: long dash, short dash
-    0xF8F8,   // dashed
+    0xFFFF,  // solid
+    0xCCCC,  // dotted
+    0xF878,  // centre: long dash, short dash
+    0xF8F8,  // dashed
 };
 
 int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
@@ -22,7 +22,7 @@ int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 int64_t abs_x(int64_t x) { return x + core::state().vp_left; }
 int64_t abs_y(int64_t y) { return y + core::state().vp_top; }
 
-} // namespace
+}  // namespace
 
 void core::pattern_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t bits, int colour,
                         const clip_rect &clip) {
@@ -45,8 +45,10 @@ void core::pattern_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t
         if (((bits >> (15 - (i & 15))) & 1) == 0) continue;
         // The minor coordinate rounded from the exact line; 128 bits since the product of two
         // 33-bit spans does not fit 64.
-        const int64_t offset = steps == 0 ? 0
-            : static_cast<int64_t>((static_cast<__int128>(2) * i * minor + steps) / (static_cast<__int128>(2) * steps));
+        const int64_t offset =
+            steps == 0 ? 0
+                       : static_cast<int64_t>((static_cast<__int128>(2) * i * minor + steps) /
+                                              (static_cast<__int128>(2) * steps));
         if (x_major)
             put_clipped(x1 + sx * i, y1 + sy * offset, colour, clip, xor_mode);
         else
@@ -88,7 +90,8 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
     s.line_style = linestyle;
     s.line_upattern = upattern;
     s.line_thickness = thickness;
-    s.line_bits = linestyle == USERBIT_LINE ? static_cast<uint16_t>(upattern) : style_bits[linestyle];
+    s.line_bits =
+        linestyle == USERBIT_LINE ? static_cast<uint16_t>(upattern) : style_bits[linestyle];
 }
 
 void getlinesettings(linesettingstype *lineinfo) {
@@ -130,7 +133,8 @@ void rectangle(int left, int top, int right, int bottom) {
 void drawpoly(int numpoints, const pointtype *polypoints) {
     if (polypoints == nullptr) return;
     for (int i = 0; i + 1 < numpoints; ++i)
-        core::styled_line(polypoints[i].x, polypoints[i].y, polypoints[i + 1].x, polypoints[i + 1].y);
+        core::styled_line(polypoints[i].x, polypoints[i].y, polypoints[i + 1].x,
+                          polypoints[i + 1].y);
 }
 
-} // namespace gfx
+}  // namespace gfx

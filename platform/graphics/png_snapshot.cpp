@@ -35,11 +35,12 @@ bool write_rows(std::FILE *f, int w, int h, const uint8_t (*colours)[3]) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
-        const uint8_t *src = &s.pixels[static_cast<size_t>(int64_t{y} * src_h / h) * static_cast<size_t>(src_w)];
+        const uint8_t *src =
+            &s.pixels[static_cast<size_t>(int64_t{y} * src_h / h) * static_cast<size_t>(src_w)];
         for (int x = 0; x < w; ++x) {
             const uint8_t *c = colours[src[int64_t{x} * src_w / w] & 15];
             row[size_t(x) * 3] = c[0], row[size_t(x) * 3 + 1] = c[1], row[size_t(x) * 3 + 2] = c[2];
@@ -51,7 +52,7 @@ bool write_rows(std::FILE *f, int w, int h, const uint8_t (*colours)[3]) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool save_png(const char *path, int out_width, int out_height) {
     const core::device_state &s = core::state();
@@ -64,7 +65,8 @@ bool save_png(const char *path, int out_width, int out_height) {
     uint8_t colours[16][3];
     for (int i = 0; i < 16; ++i) {
         const uint32_t rgb = display_rgb(i);
-        colours[i][0] = uint8_t(rgb >> 16), colours[i][1] = uint8_t(rgb >> 8), colours[i][2] = uint8_t(rgb);
+        colours[i][0] = uint8_t(rgb >> 16), colours[i][1] = uint8_t(rgb >> 8),
+        colours[i][2] = uint8_t(rgb);
     }
 
     file_closer file{std::fopen(path, "wb")};
@@ -73,4 +75,4 @@ bool save_png(const char *path, int out_width, int out_height) {
     return std::fclose(std::exchange(file.f, nullptr)) == 0;
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -47,4 +47,4 @@ void fillpoly(int numpoints, const pointtype *polypoints) {
     }
 }
 
-} // namespace gfx
+}  // namespace gfx

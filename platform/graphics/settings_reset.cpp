@@ -29,4 +29,4 @@ void core::reset_settings() {
     detail::reset_text_settings();
 }
 
-} // namespace gfx
+}  // namespace gfx

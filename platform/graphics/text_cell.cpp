@@ -22,14 +22,12 @@ const uint8_t *cell_rows(unsigned char ch, int cell_height, int &rows) {
     return detail::bitmap_face_8x8[ch];
 }
 
-} // namespace
+}  // namespace
 
 int text_cell_height() {
     const int lines = getmaxy() + 1;
-    if (lines >= 480)
-        return 16;
-    if (lines >= 350)
-        return 14;
+    if (lines >= 480) return 16;
+    if (lines >= 350) return 14;
     return 8;
 }
 
@@ -44,4 +42,4 @@ void draw_char_cell(int x, int y, unsigned char ch, int cell_height, int fg, int
     detail::touch();
 }
 
-} // namespace gfx
+}  // namespace gfx

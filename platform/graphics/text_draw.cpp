@@ -40,16 +40,14 @@ int round_div(int64_t a, int64_t b) {
 }
 
 int glyph_advance(const text_style &style, unsigned char ch) {
-    if (!is_stroked(style))
-        return bitmap_cell * style.charsize;
+    if (!is_stroked(style)) return bitmap_cell * style.charsize;
     const detail::stroke_glyph &glyph = detail::stroked_glyphs[ch];
     const stroke_scale s = scale_of(style);
     return round_div((glyph.right - glyph.left) * s.num_x, s.den_x);
 }
 
 int text_height(const text_style &style) {
-    if (!is_stroked(style))
-        return bitmap_cell * style.charsize;
+    if (!is_stroked(style)) return bitmap_cell * style.charsize;
     const stroke_scale s = scale_of(style);
     return round_div((detail::stroke_baseline - detail::stroke_cap_top) * s.num_y, s.den_y);
 }
@@ -64,13 +62,13 @@ int text_width(const text_style &style, const char *text) {
 // Where the text's layout lands on the screen: a point (along, across) of the layout, along
 // the pen from the text's start and across it from the top of the capitals.
 struct placement {
-    int x, y;          // horizontal: the top left corner; vertical: just below the bottom left
+    int x, y;  // horizontal: the top left corner; vertical: just below the bottom left
     bool vertical;
 
     void to_screen(int along, int across, int &sx, int &sy) const {
         if (vertical) {
             sx = x + across;
-            sy = y - 1 - along;    // the first column of the text is the row above y
+            sy = y - 1 - along;  // the first column of the text is the row above y
         } else {
             sx = x + along;
             sy = y + across;
@@ -80,13 +78,13 @@ struct placement {
 
 // The justification moves the text's box, w along and h across it, relative to (x, y).
 placement place(const text_style &style, int x, int y, int w, int h) {
-    const int along_shift[] = {0, w / 2, w};     // LEFT/BOTTOM, CENTER, RIGHT/TOP
+    const int along_shift[] = {0, w / 2, w};  // LEFT/BOTTOM, CENTER, RIGHT/TOP
     const int across_shift[] = {0, h / 2, h};
     if (style.direction == VERT_DIR) {
         // Reading upwards: the box's x extent is the text height, its y extent the width.
         return {x - across_shift[style.horiz], y + along_shift[style.vert], true};
     }
-    const int top_shift[] = {h, h / 2, 0};       // BOTTOM, CENTER, TOP
+    const int top_shift[] = {h, h / 2, 0};  // BOTTOM, CENTER, TOP
     return {x - along_shift[style.horiz], y - top_shift[style.vert], false};
 }
 
@@ -94,8 +92,7 @@ void draw_bitmap_glyph(const placement &where, int pen, int size, unsigned char 
     const uint8_t *rows = detail::bitmap_face_8x8[ch];
     for (int row = 0; row < bitmap_cell; ++row) {
         for (int col = 0; col < bitmap_cell; ++col) {
-            if (!(rows[row] & (0x80 >> col)))
-                continue;
+            if (!(rows[row] & (0x80 >> col))) continue;
             for (int dy = 0; dy < size; ++dy) {
                 for (int dx = 0; dx < size; ++dx) {
                     int sx, sy;
@@ -121,15 +118,14 @@ void draw_stroked_glyph(const placement &where, int pen, const stroke_scale &s, 
         const int across = round_div((points[i].y - detail::stroke_cap_top) * s.num_y, s.den_y);
         int sx, sy;
         where.to_screen(along, across, sx, sy);
-        if (have_previous)
-            detail::stroke(px, py, sx, sy);
+        if (have_previous) detail::stroke(px, py, sx, sy);
         px = sx;
         py = sy;
         have_previous = true;
     }
 }
 
-} // namespace
+}  // namespace
 
 int textheight(const char *) {
     // The height belongs to the font and size, whatever the string.
@@ -137,24 +133,22 @@ int textheight(const char *) {
 }
 
 int textwidth(const char *textstring) {
-    if (!textstring)
-        return 0;
+    if (!textstring) return 0;
     return text_width(detail::current_text_style(), textstring);
 }
 
 void outtextxy(int x, int y, const char *textstring) {
-    if (!textstring || !*textstring)
-        return;
+    if (!textstring || !*textstring) return;
     const text_style &style = detail::current_text_style();
-    const placement where =
-        place(style, x, y, text_width(style, textstring), text_height(style));
+    const placement where = place(style, x, y, text_width(style, textstring), text_height(style));
     const stroke_scale scale = scale_of(style);
     const int colour = getcolor();
     int pen = 0;
     for (const char *p = textstring; *p; ++p) {
         const auto ch = static_cast<unsigned char>(*p);
         if (is_stroked(style))
-            draw_stroked_glyph(where, pen, scale, ch);   // solid 1-pixel strokes, whatever the line style
+            draw_stroked_glyph(where, pen, scale,
+                               ch);  // solid 1-pixel strokes, whatever the line style
         else
             draw_bitmap_glyph(where, pen, style.charsize, ch, colour);
         pen += glyph_advance(style, ch);
@@ -162,4 +156,4 @@ void outtextxy(int x, int y, const char *textstring) {
     detail::touch();
 }
 
-} // namespace gfx
+}  // namespace gfx

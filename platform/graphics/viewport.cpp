@@ -24,7 +24,7 @@ void clear_rect(const core::clip_rect &r) {
     detail::touch();
 }
 
-} // namespace
+}  // namespace
 
 core::clip_rect core::drawing_clip() {
     const device_state &s = state();
@@ -112,4 +112,4 @@ void moverel(int dx, int dy) {
 int getx() { return core::state().cp_x; }
 int gety() { return core::state().cp_y; }
 
-} // namespace gfx
+}  // namespace gfx

@@ -16,7 +16,9 @@ std::string text_row(int row) {
 
 size_t bells(const std::string &events) {
     size_t n = 0;
-    for (size_t at = events.find(" bell"); at != std::string::npos; at = events.find(" bell", at + 1)) ++n;
+    for (size_t at = events.find(" bell"); at != std::string::npos;
+         at = events.find(" bell", at + 1))
+        ++n;
     return n;
 }
 
@@ -45,7 +47,7 @@ TEST_F(headless, text_screen_wraps_and_scrolls_and_the_bell_prints_nothing) {
     dos::putchar(7);
     EXPECT_EQ(text_row(25).substr(0, 2), "b ");
     EXPECT_EQ(bells(read_file(events)), 2u);
-    dos::gotoxy(81, 1);                      // outside the screen: ignored
+    dos::gotoxy(81, 1);  // outside the screen: ignored
     EXPECT_EQ(dos::internal::text_screen().cursor_column, 2);
 }
 
@@ -56,7 +58,7 @@ TEST_F(headless, while_graphics_is_open_the_console_draws_character_cells) {
     ASSERT_EQ(gfx::graphresult(), gfx::grOk);
     ASSERT_EQ(gfx::getmaxy(), 479);
     gfx::setfillstyle(gfx::SOLID_FILL, 2);
-    gfx::bar(256, 176, 279, 191);            // an old number showing through
+    gfx::bar(256, 176, 279, 191);  // an old number showing through
     gfx::setcolor(15);
     dos::gotoxy(33, 12);
     dos::printf("%s", "46 ");
@@ -76,4 +78,4 @@ TEST_F(headless, while_graphics_is_open_the_console_draws_character_cells) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nThere is an error in VERDANTO.CRD\n");
 }
 
-} // namespace
+}  // namespace

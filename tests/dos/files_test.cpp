@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -14,7 +14,8 @@ class files : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("dos-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("dos-files-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(root);
         home = fs::current_path();
         const char *p = std::getenv("PATH");
@@ -49,7 +50,9 @@ TEST_F(files, text_mode_reads_cr_lf_as_lf_and_ends_at_ctrl_z) {
     } cases[] = {
         {"#PAGE\r\nline\r\n", "#PAGE\nline\n"},
         {"lone\rcr\n\r", "lone\rcr\n\r"},
-        {"end\x1a" "after", "end"},
+        {"end\x1a"
+         "after",
+         "end"},
         {"\r\n\r\n", "\n\n"},
     };
     for (const auto &c : cases) {
@@ -80,15 +83,18 @@ TEST_F(files, searchpath_looks_in_the_current_folder_then_along_path) {
     put(root / "second" / "flor.pic", "p");
     fs::create_directories(root / "here");
     fs::current_path(root / "here");
-    std::string path = "/nonexistent::" + (root / "first").string() + ":" + (root / "second").string();
+    std::string path =
+        "/nonexistent::" + (root / "first").string() + ":" + (root / "second").string();
     setenv("PATH", path.c_str(), 1);
 
-    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")), (root / "first" / "VERDANTO.CRD").string());
+    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")),
+              (root / "first" / "VERDANTO.CRD").string());
     EXPECT_EQ(std::string(dos::searchpath("flor.pic")), (root / "second" / "flor.pic").string());
     put(root / "here" / "VERDANTO.CRD", "0");
-    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")), (root / "here" / "VERDANTO.CRD").string());
+    EXPECT_EQ(std::string(dos::searchpath("VERDANTO.CRD")),
+              (root / "here" / "VERDANTO.CRD").string());
     EXPECT_EQ(dos::searchpath("missing.pic"), nullptr);
-    fs::create_directories(root / "here" / "folder.pic");   // a folder is not a file
+    fs::create_directories(root / "here" / "folder.pic");  // a folder is not a file
     EXPECT_EQ(dos::searchpath("folder.pic"), nullptr);
 }
 
@@ -105,4 +111,4 @@ TEST_F(files, a_written_file_can_be_cut_and_committed) {
     EXPECT_EQ(dos::open((root / "none").c_str(), dos::O_RDONLY), -1);
 }
 
-} // namespace
+}  // namespace

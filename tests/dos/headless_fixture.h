@@ -1,11 +1,11 @@
 // Runs the platform headless inside the test process with a key script of the test's own.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,7 +22,7 @@ protected:
         std::filesystem::create_directories(folder);
         events = (folder / "events.txt").string();
         home = std::filesystem::current_path();
-        std::filesystem::current_path(folder);   // snapshots are written here
+        std::filesystem::current_path(folder);  // snapshots are written here
     }
     void TearDown() override {
         dos::platform_reset_for_tests();

@@ -25,7 +25,7 @@ TEST_F(headless, delay_and_the_calendar_follow_the_virtual_clock) {
     long b0 = dos::biostime(0, 0);
     dos::clock_t c0 = dos::clock();
     dos::delay(10000);
-    EXPECT_EQ(dos::clock() - c0, 182);                 // 10 s at 18.2065 ticks a second
+    EXPECT_EQ(dos::clock() - c0, 182);  // 10 s at 18.2065 ticks a second
     EXPECT_EQ(dos::biostime(0, 0) - b0, 182);
     EXPECT_EQ(dos::time(nullptr) - t0, 10);
     // The calendar starts at the same moment on every run.
@@ -66,20 +66,20 @@ TEST_F(headless, wait_lengthens_the_next_wait_for_getch_and_for_polls) {
     EXPECT_EQ(dos::getch(), 'A');
     dos::clock_t t0 = dos::clock();
     EXPECT_EQ(dos::getch(), 'B');
-    EXPECT_EQ(dos::clock() - t0, 36);    // 2 s
+    EXPECT_EQ(dos::clock() - t0, 36);  // 2 s
     t0 = dos::clock();
     while (!dos::kbhit()) {}
-    EXPECT_EQ(dos::clock() - t0, 19);    // 1 s and 50 ms
+    EXPECT_EQ(dos::clock() - t0, 19);  // 1 s and 50 ms
     EXPECT_EQ(dos::getch(), 'C');
 }
 
 TEST_F(headless, an_extended_key_is_one_press_with_two_codes) {
     start("Up Enter F10 S");
     EXPECT_EQ(dos::getch(), 0);
-    EXPECT_TRUE(dos::kbhit());           // the second code is waiting
+    EXPECT_TRUE(dos::kbhit());  // the second code is waiting
     EXPECT_EQ(dos::getch(), dos::SCAN_UP);
     EXPECT_EQ(dos::bioskey(0), 0x1C0D);
-    EXPECT_EQ(dos::bioskey(1), 0);       // one empty poll: no key yet
+    EXPECT_EQ(dos::bioskey(1), 0);  // one empty poll: no key yet
     EXPECT_EQ(dos::bioskey(0), 0x4400);
     while (!dos::bioskey(1)) {}
     EXPECT_EQ(dos::bioskey(1), 0x1F53);  // a peek leaves the key in the buffer
@@ -147,7 +147,7 @@ TEST(video_registers, the_border_services_record_what_they_set) {
     dos::outportb(0x3C0, 0x11);
     dos::outportb(0x3C0, 63);
     EXPECT_EQ(dos::overscan_register(), 63);
-    dos::outportb(0x3C0, 0x10);          // another register: the overscan keeps its value
+    dos::outportb(0x3C0, 0x10);  // another register: the overscan keeps its value
     dos::outportb(0x3C0, 7);
     EXPECT_EQ(dos::overscan_register(), 63);
     dos::platform_reset_for_tests();
@@ -167,4 +167,4 @@ TEST(headless_start, a_bad_script_stops_the_program_naming_the_line) {
                 "VERDANTO_BACKEND");
 }
 
-} // namespace
+}  // namespace

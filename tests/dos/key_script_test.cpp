@@ -37,8 +37,8 @@ TEST(key_script, names_characters_and_texts_give_bios_codes) {
 
 TEST(key_script, typed_text_is_converted_to_code_page_437) {
     // ç é Ç are in the code page; the tilde vowels lose their accent; € has no form.
-    EXPECT_EQ(keys_of("\"João€ çé\""), (std::vector<uint16_t>{0x244A, 0x186F, 0x1E61, 0x186F,
-                                                                0x3920, 0x87, 0x82}));
+    EXPECT_EQ(keys_of("\"João€ çé\""),
+              (std::vector<uint16_t>{0x244A, 0x186F, 0x1E61, 0x186F, 0x3920, 0x87, 0x82}));
     EXPECT_EQ(keys_of("Ç Õ ã"), (std::vector<uint16_t>{0x80, 0x184F, 0x1E61}));
 }
 
@@ -81,12 +81,13 @@ TEST(key_script, errors_name_their_line) {
 
 TEST(code_page, display_and_typing_agree_on_the_upper_half) {
     for (int b = 0x80; b < 0x100; ++b)
-        EXPECT_EQ(dos::internal::cp437_from_unicode(dos::internal::unicode_from_cp437(
-                      static_cast<unsigned char>(b))), b);
+        EXPECT_EQ(dos::internal::cp437_from_unicode(
+                      dos::internal::unicode_from_cp437(static_cast<unsigned char>(b))),
+                  b);
     EXPECT_EQ(dos::internal::utf8_from_cp437(0x87), "ç");
     EXPECT_EQ(dos::internal::utf8_from_cp437(0xC4), "─");
     EXPECT_EQ(dos::internal::utf8_from_cp437(0), " ");
     EXPECT_EQ(dos::internal::cp437_from_unicode(U'\t'), -1);
 }
 
-} // namespace
+}  // namespace

@@ -61,9 +61,8 @@ struct child {
 
     void start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                const fs::path &folder) {
-        std::vector<std::string> command = {"/bin/sh", "-c",
-                                            "cd \"$0\" && exec \"$@\" >out.txt 2>err.txt",
-                                            folder.string()};
+        std::vector<std::string> command = {
+            "/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >out.txt 2>err.txt", folder.string()};
         command.insert(command.end(), argv.begin(), argv.end());
         std::vector<char *> args, envp;
         for (auto &a : command) args.push_back(const_cast<char *>(a.c_str()));
@@ -116,7 +115,8 @@ protected:
         display = ":" + number;
         ASSERT_TRUE(eventually([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; }))
             << "Xvfb did not start on " << display;
-        ASSERT_FALSE(server.finished()) << "the display " << display << " belongs to another server";
+        ASSERT_FALSE(server.finished())
+            << "the display " << display << " belongs to another server";
     }
     void TearDown() override {
         if (x) XCloseDisplay(x);
@@ -156,7 +156,8 @@ protected:
     void type(const std::string &key) {
         std::string id = std::to_string(find_window());
         std::string env = "DISPLAY=" + display + " ";
-        ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + id + " key " + key).c_str()), 0);
+        ASSERT_EQ(std::system((env + "xdotool windowfocus --sync " + id + " key " + key).c_str()),
+                  0);
     }
 
     // The colour that the screen shows in the window, as 0xRRGGBB: at the centre, or at a
@@ -164,8 +165,9 @@ protected:
     unsigned long shown_at(double across = 0.5, double down = 0.5) {
         XWindowAttributes a;
         XGetWindowAttributes(x, find_window(), &a);
-        XImage *image = XGetImage(x, DefaultRootWindow(x), a.x + static_cast<int>(a.width * across),
-                                  a.y + static_cast<int>(a.height * down), 1, 1, AllPlanes, ZPixmap);
+        XImage *image =
+            XGetImage(x, DefaultRootWindow(x), a.x + static_cast<int>(a.width * across),
+                      a.y + static_cast<int>(a.height * down), 1, 1, AllPlanes, ZPixmap);
         if (!image) return ~0ul;
         unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
@@ -208,7 +210,7 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     type("q");
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 0);
-    EXPECT_EQ(file_text(folder / "out.txt"), "probe: done\n");   // after closegraph: stdout
+    EXPECT_EQ(file_text(folder / "out.txt"), "probe: done\n");  // after closegraph: stdout
     std::string events = file_text(folder / "events.txt");
     EXPECT_NE(events.find(" key 120 45\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
@@ -216,14 +218,14 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_NE(events.find(" key 97 30\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
-    EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;   // no Print Screen key
+    EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;  // no Print Screen key
 }
 
 TEST_F(window_under_xvfb, a_350_line_mode_fills_the_4_by_3_picture) {
     start_probe("ega");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
-    EXPECT_EQ(shown_at(0.5, 0.005), 0x0000AAu);   // stretched to the top edge
-    EXPECT_EQ(shown_at(0.5, 0.995), 0x0000AAu);   // and to the bottom edge
+    EXPECT_EQ(shown_at(0.5, 0.005), 0x0000AAu);  // stretched to the top edge
+    EXPECT_EQ(shown_at(0.5, 0.995), 0x0000AAu);  // and to the bottom edge
     EXPECT_EQ(shown_at(0.005, 0.5), 0x0000AAu);
 }
 
@@ -250,7 +252,8 @@ TEST(window_without_display, graphics_start_up_fails_with_the_message_and_status
     probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=x11"}, folder);
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 1);
-    EXPECT_EQ(file_text(folder / "out.txt").rfind("GraphicsError: ", 0), 0u) << file_text(folder / "out.txt");
+    EXPECT_EQ(file_text(folder / "out.txt").rfind("GraphicsError: ", 0), 0u)
+        << file_text(folder / "out.txt");
     fs::remove_all(folder);
 }
 
@@ -274,9 +277,10 @@ protected:
     }
     // Runs the probe in a shell that notes the terminal settings before and after it.
     void start_probe() {
-        std::string script = "cd '" + folder.string() + "' && stty -g > before.txt; " +
-                             "env -u VERDANTO_BACKEND -u LC_ALL -u LC_CTYPE LANG=C TERM=screen " TERMINAL_PROBE
-                             "; echo \\$? > status.txt; stty -g > after.txt; sleep 60";
+        std::string script =
+            "cd '" + folder.string() + "' && stty -g > before.txt; " +
+            "env -u VERDANTO_BACKEND -u LC_ALL -u LC_CTYPE LANG=C TERM=screen " TERMINAL_PROBE
+            "; echo \\$? > status.txt; stty -g > after.txt; sleep 60";
         tmux("new-session -d -x 80 -y 25 \"" + script + "\"");
         ASSERT_TRUE(eventually([&] { return screen().find("Listagens") != std::string::npos; }))
             << screen();
@@ -288,7 +292,9 @@ protected:
         for (int i = 0; i < n; ++i) std::getline(s, line);
         return line;
     }
-    bool ended() { return fs::exists(folder / "after.txt") && !file_text(folder / "after.txt").empty(); }
+    bool ended() {
+        return fs::exists(folder / "after.txt") && !file_text(folder / "after.txt").empty();
+    }
 
     fs::path folder;
     std::string socket;
@@ -320,4 +326,4 @@ TEST_F(terminal_in_tmux, ctrl_c_ends_the_program_and_restores_the_terminal) {
     EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "0\n");
 }
 
-} // namespace
+}  // namespace

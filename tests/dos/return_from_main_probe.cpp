@@ -7,8 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 
-int main()
-{
+int main() {
     setenv("VERDANTO_BACKEND", "headless", 1);
     unsetenv("VERDANTO_KEYS");
     dos::platform_start(dos::program_kind::graphics);

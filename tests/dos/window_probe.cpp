@@ -30,7 +30,7 @@ void blink_until_key() {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     bool blink = argc > 1 && std::strcmp(argv[1], "blink") == 0;

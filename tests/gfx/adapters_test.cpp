@@ -58,10 +58,10 @@ TEST(Adapters, SetgraphmodeSwitchesToEveryModeOfTheDriver) {
         int mode, maxx, maxy, maxcolor;
     };
     const mode_case cases[] = {
-        {"cga", gfx::CGAC0, 319, 199, 3},   {"cga", gfx::CGAC3, 319, 199, 3},
-        {"mcga", gfx::MCGAMED, 639, 199, 1}, {"att400", gfx::ATT400C1, 319, 199, 3},
+        {"cga", gfx::CGAC0, 319, 199, 3},        {"cga", gfx::CGAC3, 319, 199, 3},
+        {"mcga", gfx::MCGAMED, 639, 199, 1},     {"att400", gfx::ATT400C1, 319, 199, 3},
         {"att400", gfx::ATT400MED, 639, 199, 1}, {"ega", gfx::EGALO, 639, 199, 15},
-        {"ega64", gfx::EGA64LO, 639, 199, 15}, {"vga", gfx::VGALO, 639, 199, 15},
+        {"ega64", gfx::EGA64LO, 639, 199, 15},   {"vga", gfx::VGALO, 639, 199, 15},
         {"vga", gfx::VGAMED, 639, 349, 15},
     };
     for (const mode_case &c : cases) {
@@ -72,7 +72,8 @@ TEST(Adapters, SetgraphmodeSwitchesToEveryModeOfTheDriver) {
         EXPECT_EQ(gfx::getmaxx(), c.maxx) << c.name << " mode " << c.mode;
         EXPECT_EQ(gfx::getmaxy(), c.maxy) << c.name << " mode " << c.mode;
         EXPECT_EQ(gfx::getmaxcolor(), c.maxcolor) << c.name << " mode " << c.mode;
-        EXPECT_EQ(gfx::framebuffer().width * gfx::framebuffer().height, (c.maxx + 1) * (c.maxy + 1));
+        EXPECT_EQ(gfx::framebuffer().width * gfx::framebuffer().height,
+                  (c.maxx + 1) * (c.maxy + 1));
     }
     open_adapter("ega");
     gfx::setgraphmode(2);
@@ -89,7 +90,8 @@ TEST(Adapters, UnknownAdapterIsAStartUpErrorNamingTheVariable) {
     EXPECT_EQ(result, gfx::grNotDetected);
     EXPECT_LT(driver, 0);
     EXPECT_FALSE(gfx::framebuffer().open);
-    EXPECT_NE(std::strstr(gfx::grapherrormsg(result), "VERDANTO_ADAPTER"), nullptr) << gfx::grapherrormsg(result);
+    EXPECT_NE(std::strstr(gfx::grapherrormsg(result), "VERDANTO_ADAPTER"), nullptr)
+        << gfx::grapherrormsg(result);
     EXPECT_EQ(gfx::graphresult(), gfx::grOk) << "graphresult resets the error";
     unsetenv("VERDANTO_ADAPTER");
 }
@@ -128,7 +130,9 @@ bool record_open(int w, int h, const char **why) {
     return !refuse_screen;
 }
 void record_close() { hook_calls.push_back("close"); }
-void record_mode(int w, int h) { hook_calls.push_back("mode " + std::to_string(w) + "x" + std::to_string(h)); }
+void record_mode(int w, int h) {
+    hook_calls.push_back("mode " + std::to_string(w) + "x" + std::to_string(h));
+}
 
 TEST(Adapters, DisplayHooksFollowTheModes) {
     gfx::set_display_hooks({record_open, record_close, record_mode});
@@ -163,8 +167,10 @@ TEST(Adapters, InitgraphAndSetgraphmodeRestoreEverySetting) {
     gfx::moveto(7, 8);
     gfx::putpixel(1, 1, 4);
     for (int round = 0; round < 2; ++round) {
-        if (round == 0) gfx::setgraphmode(gfx::VGAHI);
-        else open_adapter("vga");
+        if (round == 0)
+            gfx::setgraphmode(gfx::VGAHI);
+        else
+            open_adapter("vga");
         gfx::viewporttype vp;
         gfx::getviewsettings(&vp);
         EXPECT_EQ(vp.left, 0);
@@ -220,4 +226,4 @@ TEST(Adapters, GenerationMovesOnEveryChange) {
     gfx::closegraph();
 }
 
-} // namespace
+}  // namespace

@@ -6,13 +6,13 @@ namespace {
 TEST(Colours, NumbersAboveMaxKeepTheDevicesLowBits) {
     struct reduce_case {
         const char *adapter;
-        int mode;    // -1: the detected mode
+        int mode;  // -1: the detected mode
         int colour, drawn;
     };
     const reduce_case cases[] = {
-        {"herc", -1, 3, 1},   {"herc", -1, 2, 0},   {"cga", gfx::CGAHI, 15, 1},
+        {"herc", -1, 3, 1},         {"herc", -1, 2, 0},        {"cga", gfx::CGAHI, 15, 1},
         {"cga", gfx::CGAC0, 14, 2}, {"cga", gfx::CGAC0, 5, 1}, {"cga", gfx::CGAC0, 3, 3},
-        {"ega64", -1, 14, 2}, {"vga", -1, 14, 14}, {"vga", -1, 17, 1},
+        {"ega64", -1, 14, 2},       {"vga", -1, 14, 14},       {"vga", -1, 17, 1},
     };
     for (const reduce_case &c : cases) {
         open_adapter(c.adapter);
@@ -31,10 +31,10 @@ TEST(Colours, NumbersAboveMaxKeepTheDevicesLowBits) {
 
 TEST(Colours, FloodfillBorderIsReducedLikeTheColourThatDrewIt) {
     open_adapter("herc");
-    gfx::setcolor(3);                      // draws in colour 1
+    gfx::setcolor(3);  // draws in colour 1
     gfx::rectangle(10, 10, 30, 30);
     gfx::setfillstyle(gfx::SOLID_FILL, 1);
-    gfx::floodfill(20, 20, 3);             // border 3 is colour 1 too
+    gfx::floodfill(20, 20, 3);  // border 3 is colour 1 too
     EXPECT_EQ(count_colour(11, 11, 29, 29, 1), 19 * 19);
     EXPECT_EQ(count_drawn(), 21 * 21) << "nothing outside the frame";
     gfx::closegraph();
@@ -43,7 +43,7 @@ TEST(Colours, FloodfillBorderIsReducedLikeTheColourThatDrewIt) {
 TEST(Colours, EgaColourValuesShowTwoBitsPerGun) {
     EXPECT_EQ(gfx::ega_rgb(0), 0x000000u);
     EXPECT_EQ(gfx::ega_rgb(1), 0x0000AAu);
-    EXPECT_EQ(gfx::ega_rgb(20), 0xAA5500u);   // brown
+    EXPECT_EQ(gfx::ega_rgb(20), 0xAA5500u);  // brown
     EXPECT_EQ(gfx::ega_rgb(7), 0xAAAAAAu);
     EXPECT_EQ(gfx::ega_rgb(56), 0x555555u);
     EXPECT_EQ(gfx::ega_rgb(58), 0x55FF55u);
@@ -69,16 +69,17 @@ TEST(Colours, SixteenColourPaletteAndBackground) {
 
 TEST(Colours, FourColourModesHaveFixedPalettesAndAChosenBackground) {
     const uint32_t expected[4][3] = {
-        {0x55FF55, 0xFF5555, 0xFFFF55},   // light green, light red, yellow
-        {0x55FFFF, 0xFF55FF, 0xFFFFFF},   // light cyan, light magenta, white
-        {0x00AA00, 0xAA0000, 0xAA5500},   // green, red, brown
-        {0x00AAAA, 0xAA00AA, 0xAAAAAA},   // cyan, magenta, light grey
+        {0x55FF55, 0xFF5555, 0xFFFF55},  // light green, light red, yellow
+        {0x55FFFF, 0xFF55FF, 0xFFFFFF},  // light cyan, light magenta, white
+        {0x00AA00, 0xAA0000, 0xAA5500},  // green, red, brown
+        {0x00AAAA, 0xAA00AA, 0xAAAAAA},  // cyan, magenta, light grey
     };
     for (const char *adapter : {"cga", "mcga", "att400"}) {
         open_adapter(adapter);
         for (int mode = 0; mode < 4; ++mode) {
             gfx::setgraphmode(mode);
-            for (int i = 1; i <= 3; ++i) EXPECT_EQ(gfx::display_rgb(i), expected[mode][i - 1]) << adapter << mode;
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(gfx::display_rgb(i), expected[mode][i - 1]) << adapter << mode;
             EXPECT_EQ(gfx::display_rgb(0), 0u);
             gfx::setbkcolor(gfx::BLUE);
             EXPECT_EQ(gfx::display_rgb(0), 0x0000AAu);
@@ -94,4 +95,4 @@ TEST(Colours, MonochromeAdaptersShowBlackAndWhite) {
     gfx::closegraph();
 }
 
-} // namespace
+}  // namespace

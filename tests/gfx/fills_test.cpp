@@ -10,7 +10,7 @@ using FillTest = GfxTest;
 TEST_F(FillTest, BarFillsWithoutOutlineAndTheEmptyPatternPaintsColourZero) {
     gfx::setcolor(gfx::RED);
     gfx::setfillstyle(gfx::SOLID_FILL, gfx::GREEN);
-    gfx::bar(20, 10, 10, 20);   // corners in either order
+    gfx::bar(20, 10, 10, 20);  // corners in either order
     EXPECT_EQ(count_colour(10, 10, 20, 20, gfx::GREEN), 121);
     EXPECT_EQ(count_drawn(), 121);
     gfx::setfillstyle(gfx::EMPTY_FILL, gfx::YELLOW);
@@ -82,10 +82,10 @@ TEST_F(FillTest, FloodfillStopsAtTheBorderAndLeaksThroughAGap) {
 
     gfx::cleardevice();
     gfx::rectangle(50, 50, 90, 80);
-    gfx::putpixel(70, 50, 0);   // a one-pixel gap in the top edge
+    gfx::putpixel(70, 50, 0);  // a one-pixel gap in the top edge
     gfx::floodfill(60, 60, gfx::WHITE);
     EXPECT_EQ(count_colour(0, 0, 639, 479, gfx::RED), 640 * 480 - (2 * 41 + 2 * 29 - 1));
-    gfx::floodfill(60, 60, gfx::RED);   // seed on the border colour: nothing happens
+    gfx::floodfill(60, 60, gfx::RED);  // seed on the border colour: nothing happens
     EXPECT_EQ(count_colour(0, 0, 639, 479, gfx::WHITE), 2 * 41 + 2 * 29 - 1);
 }
 
@@ -111,14 +111,15 @@ TEST_F(FillTest, FillEndsAndCoversTheRegionWhateverItPaints) {
     gfx::setcolor(gfx::BLUE);
     gfx::rectangle(10, 10, 60, 40);
     gfx::setcolor(gfx::RED);
-    gfx::line(30, 11, 30, 39);   // a stripe of the fill colour inside the region
+    gfx::line(30, 11, 30, 39);  // a stripe of the fill colour inside the region
 
     // Solid in the region's own colour (red over red) and solid in the border colour.
     for (int colour : {gfx::RED, gfx::BLUE}) {
         gfx::setfillstyle(gfx::SOLID_FILL, colour);
         gfx::floodfill(20, 20, gfx::BLUE);
         EXPECT_EQ(count_colour(11, 11, 59, 39, colour), 49 * 29) << colour;
-        EXPECT_EQ(count_colour(0, 0, 639, 479, colour), colour == gfx::BLUE ? 49 * 29 + 2 * 51 + 2 * 29 : 49 * 29);
+        EXPECT_EQ(count_colour(0, 0, 639, 479, colour),
+                  colour == gfx::BLUE ? 49 * 29 + 2 * 51 + 2 * 29 : 49 * 29);
         if (colour == gfx::BLUE) break;
         gfx::setfillstyle(gfx::SOLID_FILL, 0);
         gfx::floodfill(20, 20, gfx::BLUE);
@@ -132,10 +133,11 @@ TEST_F(FillTest, FillEndsAndCoversTheRegionWhateverItPaints) {
     gfx::floodfill(20, 20, gfx::BLUE);
     const gfx::framebuffer_view fb = gfx::framebuffer();
     gfx::setfillstyle(gfx::XHATCH_FILL, gfx::BLUE);
-    gfx::bar(100, 10, 160, 40);   // the same pattern over the same rows, for reference
+    gfx::bar(100, 10, 160, 40);  // the same pattern over the same rows, for reference
     int mismatches = 0;
     for (int y = 11; y <= 39; ++y)
-        for (int x = 11; x <= 59; ++x) mismatches += fb.pixels[y * 640 + x] != fb.pixels[y * 640 + x + 96];
+        for (int x = 11; x <= 59; ++x)
+            mismatches += fb.pixels[y * 640 + x] != fb.pixels[y * 640 + x + 96];
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(count_colour(0, 0, 639, 9, gfx::BLUE) + count_colour(0, 41, 639, 479, gfx::BLUE), 0);
 }
@@ -180,7 +182,8 @@ TEST_F(FillTest, NothingFarOutsideWritesOutsideTheFramebuffer) {
     gfx::ellipse(320, 240, 0, 360, INT_MAX, INT_MAX);
     gfx::ellipse(INT_MIN, INT_MAX, 10, 300, 100000, 3);
     gfx::fillellipse(320, 240, 2000000000, 1000000000);
-    const gfx::pointtype star[5] = {{-32768, -32768}, {32767, 0}, {-32768, 32767}, {0, -32768}, {32767, 32767}};
+    const gfx::pointtype star[5] = {
+        {-32768, -32768}, {32767, 0}, {-32768, 32767}, {0, -32768}, {32767, 32767}};
     gfx::fillpoly(5, star);
     gfx::putpixel(INT_MAX, INT_MIN, 1);
     gfx::floodfill(INT_MIN, INT_MIN, 1);
@@ -192,4 +195,4 @@ TEST_F(FillTest, NothingFarOutsideWritesOutsideTheFramebuffer) {
     EXPECT_EQ(gfx::getpixel(INT_MIN, INT_MAX), 0u);
 }
 
-} // namespace
+}  // namespace

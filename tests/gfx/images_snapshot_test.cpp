@@ -34,7 +34,7 @@ TEST_F(ImageTest, ImagesroundTripWithEveryOperation) {
         EXPECT_EQ(pixel_at(100, 50), c.first) << c.op;
         EXPECT_EQ(pixel_at(101, 50), c.second) << c.op;
     }
-    gfx::putimage(639, 479, image.data(), gfx::COPY_PUT);   // clipped at the device's corner
+    gfx::putimage(639, 479, image.data(), gfx::COPY_PUT);  // clipped at the device's corner
     EXPECT_EQ(pixel_at(639, 479), 0b0110);
 }
 
@@ -107,4 +107,4 @@ TEST_F(ImageTest, PngSnapshotShowsThePaletteColoursAtAnySize) {
     EXPECT_FALSE(gfx::save_png("/nonexistent-folder/x.png"));
 }
 
-} // namespace
+}  // namespace

@@ -73,8 +73,10 @@ TEST_F(LineTest, QuarterArcsReportTheirCentreAndEndPoints) {
     };
     // Centre (100, 100), radii 20 across and 12 down.
     const arc_case cases[] = {
-        {0, 90, 120, 100, 100, 88},   {90, 180, 100, 88, 80, 100},
-        {180, 270, 80, 100, 100, 112}, {270, 360, 100, 112, 120, 100},
+        {0, 90, 120, 100, 100, 88},
+        {90, 180, 100, 88, 80, 100},
+        {180, 270, 80, 100, 100, 112},
+        {270, 360, 100, 112, 120, 100},
     };
     for (const arc_case &c : cases) {
         gfx::cleardevice();
@@ -91,7 +93,8 @@ TEST_F(LineTest, QuarterArcsReportTheirCentreAndEndPoints) {
         EXPECT_EQ(pixel_at(arc.xend, arc.yend), 15);
         // Only the arc's own quadrant is drawn.
         const int qx = (c.start == 0 || c.start == 270) ? 1 : -1, qy = c.start < 180 ? -1 : 1;
-        const int opposite = count_colour(qx > 0 ? 80 : 101, qy > 0 ? 88 : 101, qx > 0 ? 99 : 120, qy > 0 ? 99 : 112, 15);
+        const int opposite = count_colour(qx > 0 ? 80 : 101, qy > 0 ? 88 : 101, qx > 0 ? 99 : 120,
+                                          qy > 0 ? 99 : 112, 15);
         EXPECT_EQ(opposite, 0) << c.start;
     }
     gfx::setviewport(50, 50, 300, 300, 1);
@@ -127,7 +130,8 @@ TEST_F(LineTest, ArcEndPointsJoinStraightEdgesWithoutGaps) {
         gfx::setfillstyle(gfx::SOLID_FILL, gfx::RED);
         gfx::floodfill(200, 150, gfx::WHITE);
         EXPECT_EQ(count_colour(0, 0, 639, 99, gfx::RED) + count_colour(0, 201, 639, 479, gfx::RED) +
-                      count_colour(0, 100, 99, 200, gfx::RED) + count_colour(301, 100, 639, 200, gfx::RED),
+                      count_colour(0, 100, 99, 200, gfx::RED) +
+                      count_colour(301, 100, 639, 200, gfx::RED),
                   0)
             << "radius " << r << " leaks";
         EXPECT_EQ(pixel_at(100, 150), gfx::WHITE) << r;
@@ -136,4 +140,4 @@ TEST_F(LineTest, ArcEndPointsJoinStraightEdgesWithoutGaps) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,10 @@ TEST_F(char_cells, the_cell_height_follows_the_number_of_lines) {
 TEST_F(char_cells, a_cell_paints_its_whole_box_in_foreground_and_background) {
     for (int height : {8, 14, 16}) {
         SCOPED_TRACE(height);
-        struct sample { unsigned char ch; long fg; };
+        struct sample {
+            unsigned char ch;
+            long fg;
+        };
         const sample samples[] = {{' ', 0}, {0xdb, 8L * height}, {'A', -1}, {0x87, -1}};
         for (sample s : samples) {
             gfx::cleardevice();
@@ -65,4 +68,4 @@ TEST_F(char_cells, cells_use_whole_screen_coordinates_clipped_to_the_device) {
     EXPECT_EQ(count_colour(gfx::WHITE), 4 * 6 + 4 * 6);
 }
 
-} // namespace
+}  // namespace

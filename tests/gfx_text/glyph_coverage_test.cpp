@@ -13,14 +13,18 @@ namespace {
 // Texts in code page 437, as the screens and the introduction pages write them.
 const char *const system_texts[] = {
     "cres. at\x82",
-    "OP\x80\x99" "ES VERDANTO",
+    "OP\x80\x99"
+    "ES VERDANTO",
     "BARRA DE ESPA\x80OS",
     "Barra de Espa\x87os para o menu",
     "Tem a certeza? - S/N",
     "Quantidade em mg/l",
     "O Resultado Entrou Para A Tabela de Scores",
     "Ol\xa0! \x90 a tua vez: p\x83ntano, \x85 tarde, voc\x88, n\xa1vel, av\xa2, av\x93, \xa3til, "
-    "ag\x81" "entar, a\x87\xa3" "car, \x80" "ENTRO, 7.760m (S/N)",
+    "ag\x81"
+    "entar, a\x87\xa3"
+    "car, \x80"
+    "ENTRO, 7.760m (S/N)",
 };
 
 // The stroked style that the screens use: the size-4 "M" scaled to a 40 x 25 grid on VGA.
@@ -34,10 +38,10 @@ void use_screen_style() {
 std::vector<unsigned char> cp437_letters() {
     std::vector<unsigned char> letters;
     for (int c = 128; c <= 168; ++c)
-        if (c < 155 || c > 158)                // leaves out the currency signs
+        if (c < 155 || c > 158)  // leaves out the currency signs
             letters.push_back(static_cast<unsigned char>(c));
     for (int c = 224; c <= 238; ++c)
-        if (c != 236)                          // leaves out ∞
+        if (c != 236)  // leaves out ∞
             letters.push_back(static_cast<unsigned char>(c));
     return letters;
 }
@@ -80,16 +84,21 @@ TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_ce
         enum { above, on_dotless_i, below, capital } where;
     };
     const pair pairs[] = {
-        {0xa0, 'a', pair::above}, {0x85, 'a', pair::above}, {0x83, 'a', pair::above},
-        {0x84, 'a', pair::above}, {0x86, 'a', pair::above}, {0x82, 'e', pair::above},
-        {0x88, 'e', pair::above}, {0x89, 'e', pair::above}, {0x8a, 'e', pair::above},
-        {0xa1, 'i', pair::on_dotless_i}, {0x8b, 'i', pair::on_dotless_i}, {0x8c, 'i', pair::on_dotless_i},
-        {0x8d, 'i', pair::on_dotless_i}, {0xa2, 'o', pair::above}, {0x93, 'o', pair::above},
-        {0x94, 'o', pair::above}, {0x95, 'o', pair::above}, {0xa3, 'u', pair::above},
-        {0x81, 'u', pair::above}, {0x96, 'u', pair::above}, {0x97, 'u', pair::above},
-        {0xa4, 'n', pair::above}, {0x87, 'c', pair::below}, {0x80, 'C', pair::below},
-        {0x90, 'E', pair::capital}, {0x99, 'O', pair::capital}, {0x8e, 'A', pair::capital},
-        {0x8f, 'A', pair::capital}, {0x9a, 'U', pair::capital}, {0xa5, 'N', pair::capital},
+        {0xa0, 'a', pair::above},        {0x85, 'a', pair::above},
+        {0x83, 'a', pair::above},        {0x84, 'a', pair::above},
+        {0x86, 'a', pair::above},        {0x82, 'e', pair::above},
+        {0x88, 'e', pair::above},        {0x89, 'e', pair::above},
+        {0x8a, 'e', pair::above},        {0xa1, 'i', pair::on_dotless_i},
+        {0x8b, 'i', pair::on_dotless_i}, {0x8c, 'i', pair::on_dotless_i},
+        {0x8d, 'i', pair::on_dotless_i}, {0xa2, 'o', pair::above},
+        {0x93, 'o', pair::above},        {0x94, 'o', pair::above},
+        {0x95, 'o', pair::above},        {0xa3, 'u', pair::above},
+        {0x81, 'u', pair::above},        {0x96, 'u', pair::above},
+        {0x97, 'u', pair::above},        {0xa4, 'n', pair::above},
+        {0x87, 'c', pair::below},        {0x80, 'C', pair::below},
+        {0x90, 'E', pair::capital},      {0x99, 'O', pair::capital},
+        {0x8e, 'A', pair::capital},      {0x8f, 'A', pair::capital},
+        {0x9a, 'U', pair::capital},      {0xa5, 'N', pair::capital},
     };
     const int height = gfx::textheight("M");
     const int x_height_top = draw_and_measure(100, 100, "n").top;
@@ -119,17 +128,17 @@ class bitmap_coverage : public text_screen {};
 // the three console cell faces.
 TEST_F(bitmap_coverage, every_printable_code_page_437_character_has_ink_in_every_face) {
     for (int c = 1; c < 255; ++c) {
-        if (c == ' ')
-            continue;
+        if (c == ' ') continue;
         SCOPED_TRACE("byte " + std::to_string(c));
         const char one[2] = {static_cast<char>(c), 0};
         EXPECT_FALSE(draw_and_measure(10, 10, one).empty()) << "default font";
         for (int cell : {8, 14, 16}) {
             gfx::cleardevice();
-            gfx::draw_char_cell(10, 10, static_cast<unsigned char>(c), cell, gfx::WHITE, gfx::BLACK);
+            gfx::draw_char_cell(10, 10, static_cast<unsigned char>(c), cell, gfx::WHITE,
+                                gfx::BLACK);
             EXPECT_GT(count_colour(gfx::WHITE), 0) << cell << "-line face";
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -32,8 +32,7 @@ ink_box screen_ink() {
     ink_box box{fb.width, fb.height, -1, -1};
     for (int y = 0; y < fb.height; ++y) {
         for (int x = 0; x < fb.width; ++x) {
-            if (!fb.pixels[y * fb.width + x])
-                continue;
+            if (!fb.pixels[y * fb.width + x]) continue;
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
             box.top = std::min(box.top, y);

@@ -14,7 +14,7 @@ protected:
 };
 
 struct ink_box {
-    int left, top, right, bottom;   // inclusive, whole-screen pixels; empty when right < left
+    int left, top, right, bottom;  // inclusive, whole-screen pixels; empty when right < left
     bool empty() const { return right < left; }
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
@@ -22,7 +22,7 @@ struct ink_box {
 
 int screen_pixel(int x, int y);
 long count_colour(int colour);
-ink_box screen_ink();                           // the box of every pixel that is not colour 0
+ink_box screen_ink();  // the box of every pixel that is not colour 0
 std::vector<unsigned char> screen_snapshot();
 
 // Clears the screen, draws the text and reads back the box of its ink.

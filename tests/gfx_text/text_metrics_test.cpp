@@ -25,9 +25,11 @@ TEST_F(text_metrics, size_4_is_the_stroked_face_own_size) {
 }
 
 TEST_F(text_metrics, height_belongs_to_the_font_and_size_not_to_the_string) {
-    struct style { int font, size; };
-    for (style s : {style{gfx::DEFAULT_FONT, 3}, style{gfx::SMALL_FONT, 4}, style{gfx::SMALL_FONT, 9},
-                    style{gfx::TRIPLEX_FONT, 6}}) {
+    struct style {
+        int font, size;
+    };
+    for (style s : {style{gfx::DEFAULT_FONT, 3}, style{gfx::SMALL_FONT, 4},
+                    style{gfx::SMALL_FONT, 9}, style{gfx::TRIPLEX_FONT, 6}}) {
         gfx::settextstyle(s.font, gfx::HORIZ_DIR, s.size);
         SCOPED_TRACE(s.font * 100 + s.size);
         EXPECT_GT(gfx::textheight(""), 0);
@@ -58,8 +60,10 @@ TEST_F(text_metrics, stroked_size_n_scales_the_face_by_n_over_4) {
 // announcement at size 8 from x 20 on a 640-pixel screen.
 TEST_F(text_metrics, the_score_screens_texts_fit_where_they_are_drawn) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 6);
-    for (const char *name : {"Maria Fernanda Gon\x87" "alves da Silva R", "JOAQUIM MANUEL DE ALMEIDA FERREIRA ",
-                             "            -------               "}) {
+    for (const char *name :
+         {"Maria Fernanda Gon\x87"
+          "alves da Silva R",
+          "JOAQUIM MANUEL DE ALMEIDA FERREIRA ", "            -------               "}) {
         SCOPED_TRACE(name);
         ASSERT_LE(std::strlen(name), 35u);
         EXPECT_LT(115 + gfx::textwidth(name), 510);
@@ -74,10 +78,12 @@ TEST_F(text_metrics, the_score_screens_texts_fit_where_they_are_drawn) {
 // Fitting text to a grid scales "M" from its size-4 measures to mx x my with the user size:
 // the measures of the scaled "M" are then exactly mx and my, in either direction.
 TEST_F(text_metrics, user_size_scales_the_size_4_m_to_the_asked_cell) {
-    struct cell { int mx, my; };
-    const cell cells[] = {{16, 14}, {16, 23}, {13, 14}, {16, 19}, {16, 32}, {13, 19}, {16, 8},
-                          {16, 13}, {13, 8},  {8, 8},   {8, 13},  {6, 8},   {18, 14}, {18, 23},
-                          {14, 14}, {32, 38}};
+    struct cell {
+        int mx, my;
+    };
+    const cell cells[] = {{16, 14}, {16, 23}, {13, 14}, {16, 19}, {16, 32}, {13, 19},
+                          {16, 8},  {16, 13}, {13, 8},  {8, 8},   {8, 13},  {6, 8},
+                          {18, 14}, {18, 23}, {14, 14}, {32, 38}};
     for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {
         for (cell c : cells) {
             SCOPED_TRACE(testing::Message() << c.mx << " x " << c.my << " direction " << direction);
@@ -114,8 +120,7 @@ TEST_F(text_metrics, bitmap_size_multiplies_the_8x8_cell) {
     draw_and_measure(0, 0, "A");
     bool glyph[8][8];
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            glyph[r][c] = screen_pixel(c, r) != 0;
+        for (int c = 0; c < 8; ++c) glyph[r][c] = screen_pixel(c, r) != 0;
 
     for (int s : {1, 2, 3, 5, 10}) {
         SCOPED_TRACE(s);
@@ -167,4 +172,4 @@ TEST_F(text_metrics, settings_are_reported_and_an_unknown_font_is_refused) {
     expect_defaults();
 }
 
-} // namespace
+}  // namespace

@@ -74,7 +74,7 @@ TEST_F(text_placement, stroked_text_is_centred_on_the_point) {
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
     const ink_box corner = draw_and_measure(100, 100, "HOH");
     EXPECT_GE(corner.left, 100);
-    EXPECT_LE(corner.left, 100 + gfx::textwidth("H") / 4);   // the letter's own side bearing
+    EXPECT_LE(corner.left, 100 + gfx::textwidth("H") / 4);  // the letter's own side bearing
     EXPECT_EQ(corner.top, 100);
 }
 
@@ -99,8 +99,7 @@ TEST_F(text_placement, text_is_drawn_in_the_current_colour_with_solid_thin_strok
         ASSERT_FALSE(box.empty());
         const std::vector<unsigned char> solid = screen_snapshot();
         long inked = 0;
-        for (unsigned char p : solid)
-            inked += p != 0;
+        for (unsigned char p : solid) inked += p != 0;
         EXPECT_EQ(count_colour(gfx::LIGHTRED), inked);
 
         gfx::setlinestyle(gfx::DASHED_LINE, 0, gfx::THICK_WIDTH);
@@ -137,12 +136,11 @@ TEST_F(text_placement, text_across_or_beyond_the_screen_edges_stays_on_the_scree
         for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {
             gfx::settextstyle(font, direction, 10);
             for (int x : {-30000, -40, 600, 30000})
-                for (int y : {-30000, -40, 460, 30000})
-                    gfx::outtextxy(x, y, "WWWW");
+                for (int y : {-30000, -40, 460, 30000}) gfx::outtextxy(x, y, "WWWW");
         }
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 10);
     EXPECT_TRUE(draw_and_measure(-30000, 30000, "WWWW").empty());
     EXPECT_FALSE(draw_and_measure(620, 470, "WWWW").empty());
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ double height_of(int16_t problem, double a, double b, double c) {
 struct trial_case {
     int16_t problem;
     double a, b, c;
-    const char *text;        // nullptr: the plant dies
+    const char *text;  // nullptr: the plant dies
 };
 
 TEST(GrowthModel, HeightsAndTextsMatchThePcBitForBit) {
@@ -56,8 +56,8 @@ TEST(GrowthModel, HeightsAndTextsMatchThePcBitForBit) {
         {6, 0, 57, 0.19, nullptr},
     };
     for (const trial_case &t : cases) {
-        SCOPED_TRACE(testing::Message() << "problem " << t.problem << " A=" << t.a << " B=" << t.b
-                                        << " C=" << t.c);
+        SCOPED_TRACE(testing::Message()
+                     << "problem " << t.problem << " A=" << t.a << " B=" << t.b << " C=" << t.c);
         const double height = height_of(t.problem, t.a, t.b, t.c);
         EXPECT_EQ(plant_grows(height), t.text != nullptr) << height;
         if (t.text) {
@@ -102,14 +102,15 @@ TEST(GrowthModel, RecordMarkOnTheMetreScale) {
 }
 
 TEST(GrowthModel, ChosenProblemsFeedTheirSlots) {
-    const int16_t expected[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    const int16_t expected[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0},
+                                    {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
     for (int16_t p = 1; p <= 6; ++p) {
         ingredient_order order{};
         EXPECT_EQ(choose_problem(p, &order), p);
         EXPECT_EQ(std::memcmp(order.slot_of, expected[p - 1], sizeof order.slot_of), 0) << p;
     }
     ingredient_order order{};
-    EXPECT_EQ(choose_problem(65536 + 3, &order), 3);   // only the low 16 bits are the problem
+    EXPECT_EQ(choose_problem(65536 + 3, &order), 3);  // only the low 16 bits are the problem
     EXPECT_EQ(order.slot_of[0], 1);
 }
 
@@ -145,8 +146,9 @@ TEST_F(RandomChoice, DrawIsFixedForAGivenSecond) {
     set_random_source(fixed_clock, nullptr, nullptr);
     EXPECT_EQ(choose_problem(0, &order), p);
     static uint32_t seen_seed;
-    set_random_source(fixed_clock, [](uint32_t s) { seen_seed = s; }, [] { return uint32_t(10); });
-    EXPECT_EQ(choose_problem(0, &order), 5);   // 10 % 6 + 1
+    set_random_source(
+        fixed_clock, [](uint32_t s) { seen_seed = s; }, [] { return uint32_t(10); });
+    EXPECT_EQ(choose_problem(0, &order), 5);  // 10 % 6 + 1
     EXPECT_EQ(seen_seed, 1700000000u);
 }
 
@@ -160,8 +162,9 @@ long double exactly(extended_real x) {
 
 extended_real random_extended(std::mt19937_64 &rng, int exponent, bool sparse) {
     uint64_t significand = uint64_t(1) << 63;
-    if (sparse) {   // few bits set: sums land on exact ties and exact zeros of the rounding
-        for (int bits = static_cast<int>(rng() % 3); bits > 0; --bits) significand |= uint64_t(1) << (rng() % 63);
+    if (sparse) {  // few bits set: sums land on exact ties and exact zeros of the rounding
+        for (int bits = static_cast<int>(rng() % 3); bits > 0; --bits)
+            significand |= uint64_t(1) << (rng() % 63);
     } else {
         significand |= rng();
     }
@@ -176,8 +179,8 @@ TEST(ExtendedReal, EveryOperationRoundsAsTheX87Does) {
         // Close exponents bring cancellations; sparse operands about 64 bits apart meet the
         // guard and sticky bits; the rest spread widely.
         const int eb = i % 3 == 0 ? ea + static_cast<int>(rng() % 3) - 1
-                     : sparse      ? ea - 60 - static_cast<int>(rng() % 10)
-                                   : -90 + static_cast<int>(rng() % 140);
+                       : sparse   ? ea - 60 - static_cast<int>(rng() % 10)
+                                  : -90 + static_cast<int>(rng() % 140);
         const extended_real a = random_extended(rng, ea, sparse);
         const extended_real b = random_extended(rng, eb, sparse);
         const volatile long double x = exactly(a), y = exactly(b);
@@ -199,7 +202,8 @@ double x87_height(int16_t p, const ingredient_order &order, double a, double b, 
     const volatile double term0 = static_cast<double>(-500.0L * slot[0]);
     const volatile double u = static_cast<double>(slot[1] / static_cast<long double>(14 * p + 100));
     const volatile double term1 = static_cast<double>((16.0L * u) * (1.0L - u));
-    const volatile double v = static_cast<double>((slot[2] * 50.0L) / static_cast<long double>(20 - p));
+    const volatile double v =
+        static_cast<double>((slot[2] * 50.0L) / static_cast<long double>(20 - p));
     const volatile double term2 = static_cast<double>((9.0L * v) * (1.0L - v));
     const long double base = static_cast<double>(1.6275);
     return static_cast<double>(((base + term0) + term1) + term2);
@@ -210,7 +214,8 @@ double typed_quantity(std::mt19937_64 &rng) {
     const int length = 1 + static_cast<int>(rng() % 7);
     const int point = static_cast<int>(rng() % (length + 2)) - 1;
     std::string text;
-    for (int i = 0; i < length; ++i) text += (i == point) ? '.' : static_cast<char>('0' + rng() % 10);
+    for (int i = 0; i < length; ++i)
+        text += (i == point) ? '.' : static_cast<char>('0' + rng() % 10);
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -221,7 +226,8 @@ TEST(ExtendedReal, FormulaAgreesWithTheX87OnTypedQuantities) {
         ingredient_order order{};
         choose_problem(p, &order);
         double q[3] = {typed_quantity(rng), typed_quantity(rng), typed_quantity(rng)};
-        if (i % 2) q[order.slot_of[0] == 0 ? 0 : (order.slot_of[1] == 0 ? 1 : 2)] = 0;   // live plants
+        if (i % 2)
+            q[order.slot_of[0] == 0 ? 0 : (order.slot_of[1] == 0 ? 1 : 2)] = 0;  // live plants
         const double ours = compute_height(p, order, q[0], q[1], q[2]);
         ASSERT_EQ(ours, x87_height(p, order, q[0], q[1], q[2]))
             << "problem " << p << " " << q[0] << " " << q[1] << " " << q[2];
@@ -229,4 +235,4 @@ TEST(ExtendedReal, FormulaAgreesWithTheX87OnTypedQuantities) {
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -20,4 +20,4 @@ TEST(ProblemText, RandomDrawIsMarkedOnlyInTheFirstEdition) {
     EXPECT_EQ(text_of(3, true), edition().number == 1 ? "3A" : "3");
 }
 
-} // namespace
+}  // namespace

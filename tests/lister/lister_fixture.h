@@ -85,7 +85,7 @@ inline std::string narrow(const std::u32string &s) {
 
 struct run_result {
     int status;
-    std::string output;   // standard output and error
+    std::string output;  // standard output and error
 };
 
 class ListerRun : public testing::Test {
@@ -131,4 +131,4 @@ protected:
     fs::path dir;
 };
 
-} // namespace lister_test
+}  // namespace lister_test

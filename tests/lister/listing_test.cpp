@@ -15,9 +15,10 @@ void expect_heading(const screen &s, bool first_page) {
     ASSERT_GE(s.size(), 25u);
     EXPECT_EQ(at(s, 1, 1, 80), text(std::string(19, ' ') + "Listagens do ficheiro de reultados" +
                                     std::string(27, ' ')));
-    const std::string titles = first_page
-        ? "Num Nome                 Ingredientes:    [  A      B      C  ]  Prob. Pontuacao"
-        : "Num Nome                 Ingredientes:   [   A      B      C   ] Prob  Pontuacao";
+    const std::string titles =
+        first_page
+            ? "Num Nome                 Ingredientes:    [  A      B      C  ]  Prob. Pontuacao"
+            : "Num Nome                 Ingredientes:   [   A      B      C   ] Prob  Pontuacao";
     EXPECT_EQ(narrow(at(s, 2, 1, 80)), titles.substr(0, 80));
     EXPECT_EQ(at(s, 2, 46, 1), U"A");
     EXPECT_EQ(at(s, 2, first_page ? 43 : 42, 1), U"[");
@@ -34,7 +35,7 @@ void expect_pupil_row(const screen &s, int row, int n) {
 
 TEST_F(ListerRun, MissingFileIsCreatedEmptyAndOneKeyEnds) {
     const run_result r = run(1, "@snap first.txt Space");
-    EXPECT_EQ(r.status, 0) << r.output;   // 3 would mean it waited for a second key
+    EXPECT_EQ(r.status, 0) << r.output;  // 3 would mean it waited for a second key
     EXPECT_TRUE(fs::exists(dir / "histori1.dat"));
     EXPECT_EQ(fs::file_size(dir / "histori1.dat"), 0u);
     const screen s = snap("first.txt");
@@ -56,7 +57,8 @@ TEST_F(ListerRun, TwentyRecordsFillRowsFourToTwentyThreeThenAnEmptyPage) {
 }
 
 TEST_F(ListerRun, TwentyFirstRecordOpensTheNextPageAndAPartialTailIsNotShown) {
-    write_history("histori1.dat", records_e1(21) + record_bytes<dados_aluno_e1>(pupil(22)).substr(0, 50));
+    write_history("histori1.dat",
+                  records_e1(21) + record_bytes<dados_aluno_e1>(pupil(22)).substr(0, 50));
     const run_result r = run(1, "Space @snap p2.txt Space");
     EXPECT_EQ(r.status, 0) << r.output;
     const screen p2 = snap("p2.txt");
@@ -75,18 +77,26 @@ TEST_F(ListerRun, EscapeAtAPageBreakDrawsNoFurtherPage) {
 }
 
 TEST_F(ListerRun, FieldsStandAtTheirColumnsAsStored) {
-    write_history("histori1.dat",
-                  record_bytes<dados_aluno_e1>({"42 ", "100% S\x82rgio Concei\x87" "ao", "0.002", "57",
-                                                ".19", "4A", "7.877m"}) +
-                  // No NUL within the name's 36 bytes: shown up to the width, not into ingr_A.
-                  record_bytes<dados_aluno_e1>({"7  ", std::string(36, 'N'), "9", "8", "7", "3", "0"}));
+    write_history(
+        "histori1.dat",
+        record_bytes<dados_aluno_e1>({"42 ",
+                                      "100% S\x82rgio Concei\x87"
+                                      "ao",
+                                      "0.002", "57", ".19", "4A", "7.877m"}) +
+            // No NUL within the name's 36 bytes: shown up to the width, not into ingr_A.
+            record_bytes<dados_aluno_e1>({"7  ", std::string(36, 'N'), "9", "8", "7", "3", "0"}));
     const run_result r = run(1, "@snap s.txt Space");
     EXPECT_EQ(r.status, 0) << r.output;
     const screen s = snap("s.txt");
     std::u32string row(80, U' ');
-    const struct { int column; std::u32string text; } placed[] = {
-        {1, U"42 "}, {5, U"100% Sérgio Conceiçao"}, {42, U"0.002"}, {50, U"57"}, {58, U".19"},
-        {68, U"4A"}, {72, U"7.877m"},
+    const struct {
+        int column;
+        std::u32string text;
+    } placed[] = {
+        {1, U"42 "},     {5, U"100% Sérgio Conceiçao"},
+        {42, U"0.002"},  {50, U"57"},
+        {58, U".19"},    {68, U"4A"},
+        {72, U"7.877m"},
     };
     for (const auto &p : placed) row.replace(p.column - 1, p.text.size(), p.text);
     EXPECT_EQ(at(s, 4, 1, 80), row);
@@ -104,7 +114,7 @@ TEST_F(ListerRun, SecondEditionReadsItsNarrowerRecords) {
         bytes += record_bytes<dados_aluno_e2>(f);
     }
     write_history("histori2.dat", bytes);
-    write_history("histori1.dat", records_e1(1));   // another edition's file is left alone
+    write_history("histori1.dat", records_e1(1));  // another edition's file is left alone
     const run_result r = run(2, "@snap s.txt Space");
     EXPECT_EQ(r.status, 0) << r.output;
     const screen s = snap("s.txt");
@@ -124,5 +134,5 @@ TEST_F(ListerRun, FileThatCannotBeOpenedEndsWithItsNameAndTheReason) {
     EXPECT_NE(r.output.find("histori1.dat: Is a directory"), std::string::npos) << r.output;
 }
 
-} // namespace
-} // namespace lister_test
+}  // namespace
+}  // namespace lister_test

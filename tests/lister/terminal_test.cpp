@@ -13,7 +13,8 @@ std::string output_of(const std::string &command) {
     std::string out;
     if (std::FILE *pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
         ::pclose(pipe);
     }
     return out;
@@ -23,7 +24,8 @@ class TerminalRun : public ListerRun {
 protected:
     void SetUp() override {
         ListerRun::SetUp();
-        if (std::system("command -v tmux > /dev/null") != 0) GTEST_SKIP() << "tmux is not installed";
+        if (std::system("command -v tmux > /dev/null") != 0)
+            GTEST_SKIP() << "tmux is not installed";
         tmux = "tmux -u -L verdanto-lister-" + std::to_string(::getpid()) + " ";
     }
     void TearDown() override {
@@ -55,12 +57,17 @@ protected:
 
 TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     write_history("histori1.dat",
-                  record_bytes<dados_aluno_e1>({"42 ", "Jo\x84o Concei\x87" "ao", "0", "57", "0.19", "4A",
-                                                "7.877m"}));
-    const std::string shell = "stty -a > before.txt; VERDANTO_BACKEND= VERDANTO_KEYS= '" + program(1) +
+                  record_bytes<dados_aluno_e1>({"42 ",
+                                                "Jo\x84o Concei\x87"
+                                                "ao",
+                                                "0", "57", "0.19", "4A", "7.877m"}));
+    const std::string shell = "stty -a > before.txt; VERDANTO_BACKEND= VERDANTO_KEYS= '" +
+                              program(1) +
                               "'; echo $? > status.txt; stty -a > after.txt; echo ended; sleep 60";
     ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s lister -c '" + dir.string() +
-                           "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"").c_str()), 0);
+                           "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"")
+                              .c_str()),
+              0);
     ASSERT_TRUE(eventually([&] { return at(capture(), 4, 68, 2) == U"4A"; }))
         << narrow(at(capture(), 1, 1, 80));
 
@@ -75,7 +82,8 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     EXPECT_EQ(at(s, 4, 72, 6), U"7.877m");
 
     std::system((tmux + "send-keys -t lister Space").c_str());
-    ASSERT_TRUE(eventually([&] { return fs::exists(dir / "after.txt") && fs::file_size(dir / "after.txt") > 0; }));
+    ASSERT_TRUE(eventually(
+        [&] { return fs::exists(dir / "after.txt") && fs::file_size(dir / "after.txt") > 0; }));
     EXPECT_EQ(read_file("status.txt"), "0\n");
     EXPECT_EQ(read_file("after.txt"), read_file("before.txt")) << "terminal modes put back";
     EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");
@@ -83,5 +91,5 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
         << "the shell's own screen is back";
 }
 
-} // namespace
-} // namespace lister_test
+}  // namespace
+}  // namespace lister_test

@@ -17,7 +17,8 @@ using item1 = menu_item_with<1>;
 void plain_labels(menu_label labels[8]) {
     std::memset(labels, 0, 8 * sizeof(menu_label));
     const char *texts[8] = {"Campos", "", "", "ESPACO", "ENTER", "S", "Sair? S/N", ""};
-    const uint8_t keys[8][2] = {{0, 0}, {0, 72}, {0, 80}, {' ', 0}, {13, 0}, {'S', 0}, {'S', 0}, {'N', 0}};
+    const uint8_t keys[8][2] = {{0, 0},  {0, 72},  {0, 80},  {' ', 0},
+                                {13, 0}, {'S', 0}, {'S', 0}, {'N', 0}};
     for (int i = 0; i < 8; ++i) {
         std::strcpy(labels[i].text, texts[i]);
         labels[i].key[0] = keys[i][0];
@@ -29,7 +30,7 @@ void plain_labels(menu_label labels[8]) {
 struct edit_result {
     menu_item item;
     int bells;
-    point at;                   // where the field's text starts on the device
+    point at;  // where the field's text starts on the device
 };
 
 // Opens a menu of this one field, activates it, types `typed`, and accepts the entry and the menu.
@@ -44,7 +45,8 @@ edit_result edit(menu_item field, const std::string &typed) {
     return result;
 }
 
-menu_item number_field(int32_t min, int32_t max, uint16_t size, int32_t value, uint16_t kind = MENU_NUMBER) {
+menu_item number_field(int32_t min, int32_t max, uint16_t size, int32_t value,
+                       uint16_t kind = MENU_NUMBER) {
     menu_item item{kind, 100, 80, 1, size, min, max, value, ""};
     std::snprintf(item.text, sizeof item.text, "%d", static_cast<int>(value));
     return item;
@@ -73,11 +75,15 @@ TEST(NumberField, SignsDigitsSizeAndRange) {
         {"empty keeps the value", 0, 99, 3, 42, "", 42, "42", 1},
         {"above max is refused", 0, 99, 3, 42, "\"150\"", 42, "42", 1},
         {"below min is refused", 10, 99, 3, 42, "\"5\"", 42, "42", 1},
-        {"backspace edits, and does nothing on empty", 0, 999, 3, 0, "Backspace \"12\" Backspace \"3\"", 13, "13", 0},
-        {"letters and extended keys are ignored", 0, 999, 3, 0, "\"1a\" Up Left F1 Del \"2\"", 12, "12", 0},
-        {"the lowest 32-bit number", INT32_MIN, INT32_MAX, 11, 0, "\"-2147483648\"", INT32_MIN, "-2147483648", 0},
+        {"backspace edits, and does nothing on empty", 0, 999, 3, 0,
+         "Backspace \"12\" Backspace \"3\"", 13, "13", 0},
+        {"letters and extended keys are ignored", 0, 999, 3, 0, "\"1a\" Up Left F1 Del \"2\"", 12,
+         "12", 0},
+        {"the lowest 32-bit number", INT32_MIN, INT32_MAX, 11, 0, "\"-2147483648\"", INT32_MIN,
+         "-2147483648", 0},
         {"beyond 32 bits is refused", INT32_MIN, INT32_MAX, 29, 5, "\"99999999999\"", 5, "5", 1},
-        {"size capped at 29", 0, 9, 40, 3, "\"" + zeros35 + "\"", 0, "00000000000000000000000000000", 0},
+        {"size capped at 29", 0, 9, 40, 3, "\"" + zeros35 + "\"", 0,
+         "00000000000000000000000000000", 0},
     };
     for (const number_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,8 +114,10 @@ TEST(TextField, PrintableLowerHalfUpToSize) {
         {"size 3", 3, "", "\"abcd\"", "abc"},
         {"accented letters are refused", 10, "", "\"a\xC3\xA9\xC3\x87~b\"", "a~b"},
         {"control keys and arrows are ignored", 10, "", "\"a\" Tab Esc Up Right \"b\"", "ab"},
-        {"backspace edits, and does nothing on empty", 10, "", "\"ab\" Backspace Backspace Backspace \"c\"", "c"},
-        {"size capped at 30", 40, "", "\"" + std::string(35, 'x') + "\"", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {"backspace edits, and does nothing on empty", 10, "",
+         "\"ab\" Backspace Backspace Backspace \"c\"", "c"},
+        {"size capped at 30", 40, "", "\"" + std::string(35, 'x') + "\"",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
     };
     for (const text_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +148,8 @@ TEST(MaskedFields, TheMenuShowsOneStarPerCharacter) {
         EXPECT_EQ(menu_run(items, 1, 1, labels, nullptr, 0), 1);
         point at = device_point(100, 80);
         int w = gfx::textwidth(c.stars), h = gfx::textheight(c.stars);
-        EXPECT_TRUE(region_shows_text(at.x - 3, at.y - 1, at.x + w - 1, at.y + h + 3, at.x, at.y, c.stars, 1));
+        EXPECT_TRUE(region_shows_text(at.x - 3, at.y - 1, at.x + w - 1, at.y + h + 3, at.x, at.y,
+                                      c.stars, 1));
         EXPECT_EQ(gfx::getpixel(at.x + w, at.y + h / 2), 2u);
         end_headless_session();
     }
@@ -156,7 +165,8 @@ TEST(MaskedFields, StarsStandInForTheCharactersWhileTyping) {
         menu_label labels[8];
         plain_labels(labels);
         std::string snap = session_file_path(suffix);
-        start_headless_session(std::string("Space \"") + typed + "\" @snap " + snap + " Enter Enter");
+        start_headless_session(std::string("Space \"") + typed + "\" @snap " + snap +
+                               " Enter Enter");
         menu_run(items, 1, 1, labels, nullptr, 0);
         // The field's box and entry, up to where the cursor blinks.
         at = device_point(100, 80);
@@ -181,4 +191,4 @@ TEST(MaskedFields, StarsStandInForTheCharactersWhileTyping) {
     EXPECT_GT(drawn, 0);
 }
 
-} // namespace
+}  // namespace

@@ -19,18 +19,15 @@ std::filesystem::path session_file(const char *suffix) {
     return std::filesystem::path(testing::TempDir()) / name;
 }
 
-} // namespace
+}  // namespace
 
-std::string session_file_path(const char *suffix) {
-    return session_file(suffix).string();
-}
+std::string session_file_path(const char *suffix) { return session_file(suffix).string(); }
 
 rgb_picture read_png(const std::string &path) {
     rgb_picture picture;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
@@ -40,7 +37,8 @@ rgb_picture read_png(const std::string &path) {
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
     for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-        picture.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+        picture.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 |
+                                 bytes[i + 2]);
     return picture;
 }
 
@@ -64,8 +62,7 @@ std::vector<std::string> end_headless_session() {
     dos::platform_reset_for_tests();
     std::vector<std::string> lines;
     std::ifstream in(session_file(".events"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -86,11 +83,11 @@ point device_point(int16_t x, int16_t y) {
     return p;
 }
 
-bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const char *text, int colour) {
+bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const char *text,
+                       int colour) {
     std::vector<unsigned> seen;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            seen.push_back(gfx::getpixel(x, y));
+        for (int x = x0; x <= x1; ++x) seen.push_back(gfx::getpixel(x, y));
 
     // Draw the expected text alone, clipped to the region, and compare.
     gfx::viewporttype whole;
@@ -104,8 +101,7 @@ bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const cha
     std::size_t i = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x, ++i) {
-            if (gfx::getpixel(x - x0, y - y0) != seen[i])
-                same = false;
+            if (gfx::getpixel(x - x0, y - y0) != seen[i]) same = false;
             gfx::putpixel(x - x0, y - y0, static_cast<int>(seen[i]));
         }
     gfx::setviewport(whole.left, whole.top, whole.right, whole.bottom, whole.clip);
@@ -117,7 +113,6 @@ int count_colour(int x0, int y0, int x1, int y1, int colour) {
     int count = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (gfx::getpixel(x, y) == static_cast<unsigned>(colour))
-                ++count;
+            if (gfx::getpixel(x, y) == static_cast<unsigned>(colour)) ++count;
     return count;
 }

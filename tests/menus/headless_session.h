@@ -19,7 +19,8 @@ point device_point(int16_t x, int16_t y);
 
 // Whether the device rectangle (x0, y0) - (x1, y1) holds exactly what `text` drawn at (tx, ty)
 // in `colour` on the background gives there. The screen is left as it was.
-bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const char *text, int colour);
+bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const char *text,
+                       int colour);
 // A file beside the test's key script, named after the running test and `suffix`.
 std::string session_file_path(const char *suffix);
 

@@ -19,10 +19,18 @@ struct main_menu_records {
         {{MENU_CHOICE, 200, 83, 1, 7, 0, 0, 0, ""}, {"Ao Acaso", "1", "2", "3", "4", "5", "6"}},
     };
     menu_label labels[8] = {
-        {"OP\x80\x99" "ES VERDANTO", {0, 0}, -1, 10},
+        {"OP\x80\x99"
+         "ES VERDANTO",
+         {0, 0},
+         -1,
+         10},
         {"", {0, 72}, -1, -1},
         {"", {0, 80}, -1, -1},
-        {"BARRA DE ESPA\x80" "OS", {' ', 0}, 25, 179},
+        {"BARRA DE ESPA\x80"
+         "OS",
+         {' ', 0},
+         25,
+         179},
         {"ENTER", {13, 0}, 234, 179},
         {"S", {'S', 0}, 289, 179},
         {"Tem a certeza? - S/N", {'S', 0}, -1, 179},
@@ -61,7 +69,8 @@ text_box box_of(int16_t x, int16_t y, const char *text) {
 bool highlighted(const text_box &b) {
     int mid = b.at.y + b.height / 2;
     return gfx::getpixel(b.at.x - 4, mid) == 2 && gfx::getpixel(b.at.x + b.width, mid) == 2 &&
-           gfx::getpixel(b.at.x, b.at.y - 2) == 2 && gfx::getpixel(b.at.x, b.at.y + b.height + 4) == 2;
+           gfx::getpixel(b.at.x, b.at.y - 2) == 2 &&
+           gfx::getpixel(b.at.x, b.at.y + b.height + 4) == 2;
 }
 
 TEST_F(MainMenu, OpensOnTheChoiceListAndTheArrowsStayOnIt) {
@@ -72,11 +81,15 @@ TEST_F(MainMenu, OpensOnTheChoiceListAndTheArrowsStayOnIt) {
     text_box choice = box_of(200, 83, "Ao Acaso");
     text_box label = box_of(80, 83, "Problema");
     EXPECT_TRUE(highlighted(choice));
-    EXPECT_EQ(count_colour(label.at.x - 4, label.at.y - 2, label.at.x - 4, label.at.y + label.height + 4, 2), 0);
+    EXPECT_EQ(count_colour(label.at.x - 4, label.at.y - 2, label.at.x - 4,
+                           label.at.y + label.height + 4, 2),
+              0);
     EXPECT_TRUE(region_shows_text(choice.at.x, choice.at.y, choice.at.x + choice.width - 1,
-                                  choice.at.y + choice.height - 1, choice.at.x, choice.at.y, "Ao Acaso", 1));
+                                  choice.at.y + choice.height - 1, choice.at.x, choice.at.y,
+                                  "Ao Acaso", 1));
     EXPECT_TRUE(region_shows_text(label.at.x - 3, label.at.y - 1, label.at.x + label.width + 1,
-                                  label.at.y + label.height + 3, label.at.x, label.at.y, "Problema", 3));
+                                  label.at.y + label.height + 3, label.at.x, label.at.y, "Problema",
+                                  3));
     end_headless_session();
 }
 
@@ -97,8 +110,8 @@ TEST_F(MainMenu, SpaceStepsTheChoiceAndWrapsAfterTheLast) {
     text_box one = box_of(200, 83, "1");
     int wide = gfx::textwidth("Ao Acaso");
     EXPECT_TRUE(highlighted(one));
-    EXPECT_TRUE(region_shows_text(one.at.x, one.at.y, one.at.x + one.width - 1, one.at.y + one.height - 1,
-                                  one.at.x, one.at.y, "1", 1));
+    EXPECT_TRUE(region_shows_text(one.at.x, one.at.y, one.at.x + one.width - 1,
+                                  one.at.y + one.height - 1, one.at.x, one.at.y, "1", 1));
     int x0 = one.at.x + one.width + 1, x1 = one.at.x + wide + 2;
     int y0 = one.at.y - 2, y1 = one.at.y + one.height + 4;
     EXPECT_EQ(count_colour(x0, y0, x1, y1, 0), (x1 - x0 + 1) * (y1 - y0 + 1));
@@ -122,8 +135,8 @@ legend_geometry legend_of(const main_menu_records &menu) {
     point activate = device_point(25, 179);
     point accept = device_point(234, 179);
     int h = gfx::textheight("M");
-    return {activate.x - 4, activate.x + label_width(menu.labels[3].text) + 2, accept.x - 4, activate.y - 2,
-            activate.y + h + 4};
+    return {activate.x - 4, activate.x + label_width(menu.labels[3].text) + 2, accept.x - 4,
+            activate.y - 2, activate.y + h + 4};
 }
 
 TEST_F(MainMenu, QuitAsksFirstAndNTakesTheQuestionAway) {
@@ -155,4 +168,4 @@ TEST_F(MainMenu, QuitConfirmedEndsWithZero) {
     end_headless_session();
 }
 
-} // namespace
+}  // namespace

@@ -14,14 +14,13 @@ namespace {
 
 using item3 = menu_item_with<3>;
 
-menu_item choice_at(int16_t x, int16_t y) {
-    return {MENU_CHOICE, x, y, 1, 3, 0, 0, 0, ""};
-}
+menu_item choice_at(int16_t x, int16_t y) { return {MENU_CHOICE, x, y, 1, 3, 0, 0, 0, ""}; }
 menu_item number_at(int16_t x, int16_t y, int32_t value) {
     return {MENU_NUMBER, x, y, 1, 5, 0, 100, value, "5"};
 }
 
-void set_label(menu_label &label, const char *text, uint8_t character, uint8_t extended, int16_t x, int16_t y) {
+void set_label(menu_label &label, const char *text, uint8_t character, uint8_t extended, int16_t x,
+               int16_t y) {
     std::memset(&label, 0, sizeof label);
     std::strncpy(label.text, text, sizeof label.text - 1);
     label.key[0] = character;
@@ -31,7 +30,8 @@ void set_label(menu_label &label, const char *text, uint8_t character, uint8_t e
 }
 
 // Labels with every position at its default; the previous and next keys as given.
-void default_labels(menu_label labels[8], uint8_t prev_char, uint8_t prev_ext, uint8_t next_char, uint8_t next_ext) {
+void default_labels(menu_label labels[8], uint8_t prev_char, uint8_t prev_ext, uint8_t next_char,
+                    uint8_t next_ext) {
     set_label(labels[0], "T", 0, 0, -1, -1);
     set_label(labels[1], "A", prev_char, prev_ext, -1, -1);
     set_label(labels[2], "BB", next_char, next_ext, -1, -1);
@@ -58,7 +58,8 @@ TEST(MenuKeys, LeftAndRightActAsTheArrowsOnlyWhenThoseAreTheKeys) {
     };
     for (const key_case &c : cases) {
         SCOPED_TRACE(c.what);
-        item3 items[2] = {{choice_at(20, 20), {"a", "b", "c"}}, {choice_at(20, 60), {"a", "b", "c"}}};
+        item3 items[2] = {{choice_at(20, 20), {"a", "b", "c"}},
+                          {choice_at(20, 60), {"a", "b", "c"}}};
         menu_label labels[8];
         if (c.arrow_labels)
             default_labels(labels, 0, 72, 0, 80);
@@ -107,12 +108,12 @@ TEST(MenuCallback, OnlyItemsFlaggedAboveZeroAreClampedAndRepainted) {
     point repainted = device_point(20, 60);
     int w100 = gfx::textwidth("100");
     int h = gfx::textheight("100");
-    EXPECT_TRUE(region_shows_text(repainted.x, repainted.y, repainted.x + w100 - 1, repainted.y + h - 1,
-                                  repainted.x, repainted.y, "100", 1));
+    EXPECT_TRUE(region_shows_text(repainted.x, repainted.y, repainted.x + w100 - 1,
+                                  repainted.y + h - 1, repainted.x, repainted.y, "100", 1));
     for (int16_t y : {100, 140}) {
         point left_alone = device_point(20, y);
-        EXPECT_TRUE(region_shows_text(left_alone.x, left_alone.y, left_alone.x + w100 - 1, left_alone.y + h - 1,
-                                      left_alone.x, left_alone.y, "5", 1))
+        EXPECT_TRUE(region_shows_text(left_alone.x, left_alone.y, left_alone.x + w100 - 1,
+                                      left_alone.y + h - 1, left_alone.x, left_alone.y, "5", 1))
             << "item at y " << y;
     }
     end_headless_session();
@@ -122,8 +123,8 @@ TEST(MenuLegend, BoxesTakeTheirDefaultPositionsPerCoordinate) {
     item3 items[1] = {{choice_at(20, 20), {"a", "b", "c"}}};
     menu_label labels[8];
     default_labels(labels, 0, 72, 0, 80);
-    set_label(labels[1], "", 0, 72, -1, -1);        // no box, the key still works
-    set_label(labels[3], "CCC", ' ', 0, 100, -1);   // x given, y by default
+    set_label(labels[1], "", 0, 72, -1, -1);       // no box, the key still works
+    set_label(labels[3], "CCC", ' ', 0, 100, -1);  // x given, y by default
     start_headless_session("Space Enter");
     EXPECT_EQ(menu_run(items, 1, 3, labels, nullptr, 0), 1);
     EXPECT_EQ(items[0].item.value, 1);
@@ -181,4 +182,4 @@ TEST(MenuBorder, FramesTheMenuAreaWhenAsked) {
     }
 }
 
-} // namespace
+}  // namespace

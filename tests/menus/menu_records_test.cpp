@@ -11,7 +11,8 @@ namespace {
 
 using item3 = menu_item_with<3>;
 
-menu_item make_item(uint16_t type, uint16_t size, int32_t min, int32_t max, int32_t value, const char *text = "") {
+menu_item make_item(uint16_t type, uint16_t size, int32_t min, int32_t max, int32_t value,
+                    const char *text = "") {
     menu_item item{};
     item.type = type;
     item.visible = 1;
@@ -91,7 +92,7 @@ TEST(MenuRecords, FieldSizesAreCappedSoTheTextBufferHoldsThem) {
     };
     const size_case cases[] = {
         {MENU_NUMBER, 29, 29}, {MENU_NUMBER, 30, 29}, {MENU_MASKED_NUMBER, 65535, 29},
-        {MENU_TEXT, 30, 30}, {MENU_TEXT, 31, 30}, {MENU_MASKED_TEXT, 3, 3},
+        {MENU_TEXT, 30, 30},   {MENU_TEXT, 31, 30},   {MENU_MASKED_TEXT, 3, 3},
     };
     for (const size_case &c : cases) {
         menu_item item = make_item(c.type, c.size, 0, 0, 0);
@@ -180,4 +181,4 @@ TEST_F(navigation_fixture, AMenuWithoutSelectableItemsDoesNotHang) {
     EXPECT_FALSE(menu_item_selectable(menu.current));
 }
 
-} // namespace
+}  // namespace

@@ -20,24 +20,25 @@ namespace {
 
 using namespace pages_test;
 
-int shipped_page_count()
-{
+int shipped_page_count() {
     std::string text = read_file(shipped("VERDANTO.CRD"));
     int pages = 1;
-    for (std::size_t at = text.find("\n#NEWPAGE"); at != std::string::npos; at = text.find("\n#NEWPAGE", at + 1))
+    for (std::size_t at = text.find("\n#NEWPAGE"); at != std::string::npos;
+         at = text.find("\n#NEWPAGE", at + 1))
         ++pages;
     return pages;
 }
 
-std::string snapshot(const std::string &name) { return "@snap " + (snapshot_dir() / name).string() + " "; }
+std::string snapshot(const std::string &name) {
+    return "@snap " + (snapshot_dir() / name).string() + " ";
+}
 
 class Intro : public ::testing::Test {
 protected:
     void SetUp() override { folder.copy_shipped_data(); }
     void TearDown() override { dos::platform_reset_for_tests(); }
 
-    void run_intro(const std::string &keys, const char *file = intro_page_file)
-    {
+    void run_intro(const std::string &keys, const char *file = intro_page_file) {
         start_headless(keys, events);
         open_adapter("vga");
         show_intro_pages(file);
@@ -48,8 +49,7 @@ protected:
     fs::path events = folder.path() / "events.txt";
 };
 
-TEST_F(Intro, EnterOnTheFirstPageSkipsTheRestAndOtherKeysAreIgnoredSilently)
-{
+TEST_F(Intro, EnterOnTheFirstPageSkipsTheRestAndOtherKeysAreIgnoredSilently) {
     run_intro(snapshot("intro_title.png") + "a Tab F1 Esc Enter x");
     EXPECT_EQ(dos::getch(), 'x');
     EXPECT_TRUE(screen_is_blank());
@@ -57,8 +57,7 @@ TEST_F(Intro, EnterOnTheFirstPageSkipsTheRestAndOtherKeysAreIgnoredSilently)
     EXPECT_EQ(page_file_text(), nullptr) << "the page text is released";
 }
 
-TEST_F(Intro, SpacePagesThroughEveryPageOneKeyAPage)
-{
+TEST_F(Intro, SpacePagesThroughEveryPageOneKeyAPage) {
     const int pages = shipped_page_count();
     ASSERT_GE(pages, 4);
     std::string keys = snapshot("intro_page_1.png") + "Space ";
@@ -68,18 +67,17 @@ TEST_F(Intro, SpacePagesThroughEveryPageOneKeyAPage)
     EXPECT_EQ(dos::getch(), 'x');
     EXPECT_TRUE(screen_is_blank());
     for (int page = 1; page <= pages; ++page)
-        EXPECT_TRUE(fs::exists(snapshot_dir() / ("intro_page_" + std::to_string(page) + ".png"))) << page;
+        EXPECT_TRUE(fs::exists(snapshot_dir() / ("intro_page_" + std::to_string(page) + ".png")))
+            << page;
 }
 
-TEST_F(Intro, SpaceOnASinglePageWaitsForOneMoreKey)
-{
+TEST_F(Intro, SpaceOnASinglePageWaitsForOneMoreKey) {
     folder.write("UMA.CRD", "#POS 2\nUma p\xA0gina s\xA2\n#END\n");
     run_intro("Space k x", "UMA.CRD");
     EXPECT_EQ(dos::getch(), 'x');
 }
 
-TEST_F(Intro, TheShippedPageFilePassesTheStartCheck)
-{
+TEST_F(Intro, TheShippedPageFilePassesTheStartCheck) {
     start_headless("Enter x", events);
     open_adapter("vga");
     run_start_check_and_intro();
@@ -88,8 +86,7 @@ TEST_F(Intro, TheShippedPageFilePassesTheStartCheck)
     EXPECT_STREQ(set_fatal_messages(2, nullptr, nullptr), "Please reinstall your software");
 }
 
-TEST_F(Intro, AMissingOrChangedPageFileStopsTheProgramBeforeAnyPage)
-{
+TEST_F(Intro, AMissingOrChangedPageFileStopsTheProgramBeforeAnyPage) {
     std::string changed = read_file(shipped("VERDANTO.CRD"));
     changed[changed.size() / 3] ^= 0x20;
     for (bool missing : {false, true}) {
@@ -108,7 +105,8 @@ TEST_F(Intro, AMissingOrChangedPageFileStopsTheProgramBeforeAnyPage)
                 std::exit(0);
             },
             ::testing::ExitedWithCode(1), "");
-        EXPECT_EQ(read_file(out), "\nThere is an error in VERDANTO.CRD\nPlease reinstall your software\n\n");
+        EXPECT_EQ(read_file(out),
+                  "\nThere is an error in VERDANTO.CRD\nPlease reinstall your software\n\n");
         std::string log = read_file(events);
         EXPECT_EQ(log.find("key"), std::string::npos) << log;
         EXPECT_NE(log.find("exit 1"), std::string::npos) << log;
@@ -124,21 +122,20 @@ struct drawn_box {
 
 // The pixel box of the text line just drawn, measured by drawing it again far from the screen's
 // edges with the same style and justification, so nothing of it is clipped away.
-drawn_box measure_line(const std::string &text, int anchor_x, int anchor_y, bool centred)
-{
+drawn_box measure_line(const std::string &text, int anchor_x, int anchor_y, bool centred) {
     const int probe_x = centred ? gfx::getmaxx() / 2 : 0;
     const int probe_y = gfx::getmaxy() / 2;
     gfx::cleardevice();
     gfx::outtextxy(probe_x, probe_y, text.c_str());
     pixel_box b = box_of();
-    return {text, b.left - probe_x + anchor_x, b.top - probe_y + anchor_y, b.right - probe_x + anchor_x,
-            b.bottom - probe_y + anchor_y};
+    return {text, b.left - probe_x + anchor_x, b.top - probe_y + anchor_y,
+            b.right - probe_x + anchor_x, b.bottom - probe_y + anchor_y};
 }
 
 // Lays out one page as render_page does, returning where its visible text lines land and
 // where its pictures are placed (logical points); next is where the next page begins.
-std::vector<drawn_box> lay_out_page(const char *start, const char **next, std::vector<point> *pictures)
-{
+std::vector<drawn_box> lay_out_page(const char *start, const char **next,
+                                    std::vector<point> *pictures) {
     std::vector<drawn_box> boxes;
     page_state state = begin_page();
     int16_t page_end = 0;
@@ -160,10 +157,10 @@ std::vector<drawn_box> lay_out_page(const char *start, const char **next, std::v
         }
         const page_state before = state;
         at = draw_text_line(at, &state);
-        if (line[0] == '\0')
-            continue;
+        if (line[0] == '\0') continue;
         const bool centred = before.alignment == 1;
-        boxes.push_back(measure_line(line, centred ? device_max_x() / 2 : before.margin, before.y - 2, centred));
+        boxes.push_back(measure_line(line, centred ? device_max_x() / 2 : before.margin,
+                                     before.y - 2, centred));
     }
     *next = (at != nullptr && *at != '\0') ? at : nullptr;
     return boxes;
@@ -171,23 +168,20 @@ std::vector<drawn_box> lay_out_page(const char *start, const char **next, std::v
 
 class ShippedPages : public ::testing::TestWithParam<const char *> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder.copy_shipped_data();
         start_headless();
         open_adapter(GetParam());
         ASSERT_EQ(show_page_file(intro_page_file, page_load), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         show_page_file("", page_release);
         dos::platform_reset_for_tests();
     }
     scratch_folder folder;
 };
 
-TEST_P(ShippedPages, EveryPagesTextAndPicturesLieInsideTheScreen)
-{
+TEST_P(ShippedPages, EveryPagesTextAndPicturesLieInsideTheScreen) {
     int page = 0;
     for (const char *start = page_file_text(); start != nullptr;) {
         ++page;
@@ -211,17 +205,14 @@ TEST_P(ShippedPages, EveryPagesTextAndPicturesLieInsideTheScreen)
 }
 
 // Walks from (x, y) on the frames' screen until it meets a frame pixel or leaves the screen.
-bool meets_frame(const screen &frames, int x, int y, int dx, int dy)
-{
+bool meets_frame(const screen &frames, int x, int y, int dx, int dy) {
     const int width = gfx::getmaxx() + 1, height = gfx::getmaxy() + 1;
     for (x += dx, y += dy; x >= 0 && y >= 0 && x < width && y < height; x += dx, y += dy)
-        if (frames[static_cast<std::size_t>(y * width + x)] != 0)
-            return true;
+        if (frames[static_cast<std::size_t>(y * width + x)] != 0) return true;
     return false;
 }
 
-TEST_P(ShippedPages, TheFirstPagesTextLiesInsideItsFrames)
-{
+TEST_P(ShippedPages, TheFirstPagesTextLiesInsideItsFrames) {
     gfx::cleardevice();
     gfx::setcolor(3);
     lg_rounded_frame(3, 2, 316, 51, 10, 3);
@@ -234,13 +225,13 @@ TEST_P(ShippedPages, TheFirstPagesTextLiesInsideItsFrames)
     const int width = gfx::getmaxx() + 1;
     int outside = 0, drawn = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == 0)
-            continue;
+        if (text[i] == 0) continue;
         ++drawn;
         const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
         // Inside a frame: not on it, and a frame pixel in each of the four directions.
-        bool inside = frames[i] == 0 && meets_frame(frames, x, y, -1, 0) && meets_frame(frames, x, y, 1, 0) &&
-                      meets_frame(frames, x, y, 0, -1) && meets_frame(frames, x, y, 0, 1);
+        bool inside = frames[i] == 0 && meets_frame(frames, x, y, -1, 0) &&
+                      meets_frame(frames, x, y, 1, 0) && meets_frame(frames, x, y, 0, -1) &&
+                      meets_frame(frames, x, y, 0, 1);
         if (!inside && ++outside <= 5)
             ADD_FAILURE() << "text pixel outside the frames at " << x << ", " << y;
     }
@@ -248,38 +239,39 @@ TEST_P(ShippedPages, TheFirstPagesTextLiesInsideItsFrames)
     EXPECT_EQ(outside, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, ShippedPages, ::testing::Values("vga", "ega", "cga", "herc", "att400"));
+INSTANTIATE_TEST_SUITE_P(Adapters, ShippedPages,
+                         ::testing::Values("vga", "ega", "cga", "herc", "att400"));
 
 // ---- The page file's letters --------------------------------------------------------------
 
-TEST(ShippedPageFile, AccentedLettersAreCodePage437Bytes)
-{
+TEST(ShippedPageFile, AccentedLettersAreCodePage437Bytes) {
     const std::string text = read_file(shipped("VERDANTO.CRD"));
     // The Portuguese letters code page 437 has; nothing else above 127 (no UTF-8 sequences).
     const std::string letters = "\x80\x81\x82\x83\x85\x87\x88\x90\x93\xA0\xA1\xA2\xA3";
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            EXPECT_NE(letters.find(static_cast<char>(c)), std::string::npos) << "byte " << int(c) << " at " << i;
+            EXPECT_NE(letters.find(static_cast<char>(c)), std::string::npos)
+                << "byte " << int(c) << " at " << i;
         }
     }
-    for (const char *word : {"come\x87" "ar", "ESPA\x80OS", "experi\x88ncia", "tr\x88s", "\x85 \xA0gua",
-                             "n\xA3mero", "\xA3ltimo", "\x82 de 7.760 m"})
+    for (const char *word : {"come\x87"
+                             "ar",
+                             "ESPA\x80OS", "experi\x88ncia", "tr\x88s", "\x85 \xA0gua", "n\xA3mero",
+                             "\xA3ltimo", "\x82 de 7.760 m"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
 class Glyphs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         start_headless();
         open_adapter("vga");
     }
     void TearDown() override { dos::platform_reset_for_tests(); }
 
     // The pixels of one character drawn in the pages' base style.
-    static screen glyph(const char *ch)
-    {
+    static screen glyph(const char *ch) {
         gfx::cleardevice();
         begin_page();
         gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
@@ -289,15 +281,15 @@ protected:
     }
 };
 
-TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark)
-{
+TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark) {
     struct accent_case {
         const char *accented, *base;
         bool mark_below;
     };
-    for (const accent_case &c : {accent_case{"\x87", "c", true}, accent_case{"\x80", "C", true},
-                                 accent_case{"\x82", "e", false}, accent_case{"\x88", "e", false},
-                                 accent_case{"\xA0", "a", false}, accent_case{"\xA3", "u", false}}) {
+    for (const accent_case &c :
+         {accent_case{"\x87", "c", true}, accent_case{"\x80", "C", true},
+          accent_case{"\x82", "e", false}, accent_case{"\x88", "e", false},
+          accent_case{"\xA0", "a", false}, accent_case{"\xA3", "u", false}}) {
         SCOPED_TRACE(c.base);
         const screen base = glyph(c.base);
         const pixel_box base_box = box_of();
@@ -306,7 +298,8 @@ TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark)
         ASSERT_NE(accented, base);
         // The base letter's strokes are all there ...
         for (std::size_t i = 0; i < base.size(); ++i)
-            ASSERT_TRUE(base[i] == 0 || accented[i] != 0) << "a stroke of the base letter is missing";
+            ASSERT_TRUE(base[i] == 0 || accented[i] != 0)
+                << "a stroke of the base letter is missing";
         // ... and the mark lies below or above them.
         if (c.mark_below) {
             EXPECT_GT(accented_box.bottom, base_box.bottom);
@@ -316,8 +309,7 @@ TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark)
     }
 }
 
-TEST_F(Glyphs, TheLoadedPageKeepsTheFilesCedillaAndDrawsItsGlyph)
-{
+TEST_F(Glyphs, TheLoadedPageKeepsTheFilesCedillaAndDrawsItsGlyph) {
     // Read in text mode, the title line still holds byte 0x87, and drawn as a page it differs
     // from the same line with a plain "c".
     scratch_folder folder;
@@ -325,7 +317,8 @@ TEST_F(Glyphs, TheLoadedPageKeepsTheFilesCedillaAndDrawsItsGlyph)
     ASSERT_EQ(show_page_file(intro_page_file, page_load), 1);
     const std::string text = page_file_text();
     show_page_file("", page_release);
-    const std::size_t at = text.find("ENTER para come\x87" "ar");
+    const std::size_t at = text.find("ENTER para come\x87"
+                                     "ar");
     ASSERT_NE(at, std::string::npos);
     const std::string line = text.substr(at, text.find('\n', at) - at);
 
@@ -339,4 +332,4 @@ TEST_F(Glyphs, TheLoadedPageKeepsTheFilesCedillaAndDrawsItsGlyph)
     EXPECT_NE(drawn_as_page("#POS 3\n" + line + "\n"), drawn_as_page("#POS 3\n" + plain + "\n"));
 }
 
-} // namespace
+}  // namespace

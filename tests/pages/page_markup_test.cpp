@@ -16,15 +16,13 @@ namespace {
 using namespace pages_test;
 
 // A picture of one row of colour 2 across the top.
-std::string one_row_picture()
-{
+std::string one_row_picture() {
     return std::string("\x42\x00\x22\x00", 4) + std::string("\x02\x00\x42\x00", 4);
 }
 
 class PageMarkup : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         start_headless();
         open_adapter("vga");
         folder.write("LINHA.IMG", one_row_picture());
@@ -32,8 +30,8 @@ protected:
     void TearDown() override { dos::platform_reset_for_tests(); }
 
     // What a text drawn directly by the library in the given grid looks like.
-    static screen reference(const char *text, int x, int y, int justify, int16_t columns, int16_t rows, int colour)
-    {
+    static screen reference(const char *text, int x, int y, int justify, int16_t columns,
+                            int16_t rows, int colour) {
         gfx::cleardevice();
         gfx::settextjustify(justify, gfx::TOP_TEXT);
         lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, columns, rows);
@@ -49,8 +47,7 @@ struct worked_line {
     int16_t y, alignment, size, colour, step;
 };
 
-TEST_F(PageMarkup, TheWorkedPageLineByLine)
-{
+TEST_F(PageMarkup, TheWorkedPageLineByLine) {
     page_state state = begin_page();
     const int16_t u = state.unit;
     const int16_t w = static_cast<int16_t>(gfx::textwidth("M"));
@@ -99,9 +96,11 @@ TEST_F(PageMarkup, TheWorkedPageLineByLine)
             // Top at y - 2: centred on the screen in the 20 x 12 grid, or at the margin in 40 x 25.
             std::string shown(text, std::strlen(text) - 1);
             screen drawn = grab_screen();
-            screen expected = state.alignment == 1
-                ? reference(shown.c_str(), device_max_x() / 2, y_before - 2, gfx::CENTER_TEXT, 20, 12, 3)
-                : reference(shown.c_str(), w, y_before - 2, gfx::LEFT_TEXT, 40, 25, 1);
+            screen expected =
+                state.alignment == 1
+                    ? reference(shown.c_str(), device_max_x() / 2, y_before - 2, gfx::CENTER_TEXT,
+                                20, 12, 3)
+                    : reference(shown.c_str(), w, y_before - 2, gfx::LEFT_TEXT, 40, 25, 1);
             EXPECT_EQ(drawn, expected) << l.line;
         }
         if (std::strncmp(l.line, "#PICTURE", 8) == 0) {
@@ -115,8 +114,7 @@ TEST_F(PageMarkup, TheWorkedPageLineByLine)
     }
 }
 
-TEST_F(PageMarkup, IndentMeasuresMInTheStyleOfTheLastLineDrawn)
-{
+TEST_F(PageMarkup, IndentMeasuresMInTheStyleOfTheLastLineDrawn) {
     page_state state = begin_page();
     int16_t page_end = 0;
     run_page_command("#INDENT 2\n", &state, &page_end);
@@ -131,8 +129,7 @@ TEST_F(PageMarkup, IndentMeasuresMInTheStyleOfTheLastLineDrawn)
     EXPECT_NEAR(state.margin, 2 * small_margin, 2);
 }
 
-TEST_F(PageMarkup, NumbersAreCutTo16BitsAfterEachOperation)
-{
+TEST_F(PageMarkup, NumbersAreCutTo16BitsAfterEachOperation) {
     page_state state = begin_page();
     const int16_t u = state.unit;
     int16_t page_end = 0;
@@ -140,17 +137,17 @@ TEST_F(PageMarkup, NumbersAreCutTo16BitsAfterEachOperation)
     EXPECT_EQ(state.y, static_cast<int16_t>(3000 * u));
     run_page_command("#LS 4000\n", &state, &page_end);
     EXPECT_EQ(state.step, static_cast<int16_t>(static_cast<int16_t>(4000 * u) / 8));
-    run_page_command("#POS 70000\n", &state, &page_end);   // 70000 is 4464 in 16 bits
+    run_page_command("#POS 70000\n", &state, &page_end);  // 70000 is 4464 in 16 bits
     EXPECT_EQ(state.y, static_cast<int16_t>(4464 * u));
-    run_page_command("#POS\n", &state, &page_end);         // a missing number is 0
+    run_page_command("#POS\n", &state, &page_end);  // a missing number is 0
     EXPECT_EQ(state.y, 0);
     run_page_command("#SPACE -2\n", &state, &page_end);
     EXPECT_EQ(state.y, static_cast<int16_t>(-2 * state.step));
 }
 
-TEST_F(PageMarkup, UnknownAndMisspelledCommandsDoNothing)
-{
-    for (const char *line : {"#pos 5\n", "# POS 5\n", "#POS5\n", "#CENTER\n", "#\n", "#colour 3\n"}) {
+TEST_F(PageMarkup, UnknownAndMisspelledCommandsDoNothing) {
+    for (const char *line :
+         {"#pos 5\n", "# POS 5\n", "#POS5\n", "#CENTER\n", "#\n", "#colour 3\n"}) {
         page_state state = begin_page();
         const page_state before = state;
         int16_t page_end = 0;
@@ -163,11 +160,10 @@ TEST_F(PageMarkup, UnknownAndMisspelledCommandsDoNothing)
     }
 }
 
-TEST_F(PageMarkup, PagesEndAtNewpageAndTheSequenceAtEndOrTheLastLine)
-{
+TEST_F(PageMarkup, PagesEndAtNewpageAndTheSequenceAtEndOrTheLastLine) {
     const char two_pages[] = "Um\n#NEWPAGE\nDois\n";
     EXPECT_EQ(render_page(two_pages), std::strstr(two_pages, "Dois"));
-    EXPECT_EQ(render_page("Um\nDois\n"), nullptr);   // no page mark: one page
+    EXPECT_EQ(render_page("Um\nDois\n"), nullptr);  // no page mark: one page
 
     // Nothing after "#END" is drawn.
     gfx::cleardevice();
@@ -184,8 +180,7 @@ TEST_F(PageMarkup, PagesEndAtNewpageAndTheSequenceAtEndOrTheLastLine)
     EXPECT_EQ(render_page("Um\n#NEWPAGE\n"), nullptr);
 }
 
-TEST_F(PageMarkup, ALineLongerThan99CharactersIsCut)
-{
+TEST_F(PageMarkup, ALineLongerThan99CharactersIsCut) {
     const std::string long_line = std::string(99, 'i') + std::string(60, 'W');
     page_state state = begin_page();
     gfx::cleardevice();
@@ -203,8 +198,7 @@ TEST_F(PageMarkup, ALineLongerThan99CharactersIsCut)
     EXPECT_EQ(state.y, 0);
 }
 
-TEST_F(PageMarkup, APictureNameLongerThan29CharactersIsCut)
-{
+TEST_F(PageMarkup, APictureNameLongerThan29CharactersIsCut) {
     const std::string name(29, 'P');
     folder.write(name, one_row_picture());
     page_state state = begin_page();
@@ -214,8 +208,7 @@ TEST_F(PageMarkup, APictureNameLongerThan29CharactersIsCut)
     EXPECT_FALSE(is_empty(box_of(2)));
 }
 
-TEST_F(PageMarkup, APictureWithoutItsFileEndsTheProgram)
-{
+TEST_F(PageMarkup, APictureWithoutItsFileEndsTheProgram) {
     set_fatal_messages(0, "There is an error in ", "Please reinstall your software");
     for (const char *page : {"#PICTURE NADA.IMG 1 1\n", "#PICTURE\n"}) {
         EXPECT_EXIT(
@@ -228,4 +221,4 @@ TEST_F(PageMarkup, APictureWithoutItsFileEndsTheProgram)
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,26 +26,22 @@ namespace pages_test {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path &path)
-{
+inline std::string read_file(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void write_file(const fs::path &path, const std::string &bytes)
-{
+inline void write_file(const fs::path &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
-inline fs::path source_dir()
-{
+inline fs::path source_dir() {
     const char *dir = std::getenv("VERDANTO_SOURCE_DIR");
     return dir != nullptr ? fs::path(dir) : fs::current_path();
 }
 
-inline fs::path binary_dir()
-{
+inline fs::path binary_dir() {
     const char *dir = std::getenv("VERDANTO_BINARY_DIR");
     return dir != nullptr ? fs::path(dir) : fs::temp_directory_path();
 }
@@ -53,8 +49,7 @@ inline fs::path binary_dir()
 inline fs::path shipped(const char *name) { return source_dir() / "data" / name; }
 
 // Where tests leave pictures of the screen for people to look at.
-inline fs::path snapshot_dir()
-{
+inline fs::path snapshot_dir() {
     fs::path dir = binary_dir() / "tests" / "pages" / "snapshots";
     fs::create_directories(dir);
     return dir;
@@ -64,8 +59,7 @@ inline fs::path snapshot_dir()
 // restored too, since tests point it elsewhere.
 class scratch_folder {
 public:
-    scratch_folder()
-    {
+    scratch_folder() {
         previous_ = fs::current_path();
         const char *path = std::getenv("PATH");
         previous_path_ = path != nullptr ? path : "";
@@ -73,8 +67,7 @@ public:
         dir_ = fs::path(mkdtemp(pattern.data()));
         fs::current_path(dir_);
     }
-    ~scratch_folder()
-    {
+    ~scratch_folder() {
         fs::current_path(previous_);
         setenv("PATH", previous_path_.c_str(), 1);
         std::error_code ignored;
@@ -84,10 +77,11 @@ public:
     scratch_folder &operator=(const scratch_folder &) = delete;
 
     const fs::path &path() const { return dir_; }
-    void write(const std::string &name, const std::string &bytes) const { write_file(dir_ / name, bytes); }
+    void write(const std::string &name, const std::string &bytes) const {
+        write_file(dir_ / name, bytes);
+    }
     // Copies every shipped file of data/ (the page file and its pictures) into the folder.
-    void copy_shipped_data() const
-    {
+    void copy_shipped_data() const {
         for (const auto &entry : fs::directory_iterator(source_dir() / "data"))
             if (entry.is_regular_file())
                 fs::copy_file(entry.path(), dir_ / entry.path().filename());
@@ -100,11 +94,11 @@ private:
 
 // The headless backend, with a key script when one is given; the run-time forgets everything
 // of the test before.
-inline void start_headless(const std::string &keys = "", const fs::path &events = {})
-{
+inline void start_headless(const std::string &keys = "", const fs::path &events = {}) {
     dos::platform_reset_for_tests();
     setenv("VERDANTO_BACKEND", "headless", 1);
-    static const fs::path script = fs::temp_directory_path() / ("pages-test-keys-" + std::to_string(getpid()));
+    static const fs::path script =
+        fs::temp_directory_path() / ("pages-test-keys-" + std::to_string(getpid()));
     write_file(script, keys);
     setenv("VERDANTO_KEYS", script.c_str(), 1);
     if (events.empty())
@@ -116,8 +110,7 @@ inline void start_headless(const std::string &keys = "", const fs::path &events 
 
 // The screen as colour indices, row by row.
 using screen = std::vector<uint8_t>;
-inline screen grab_screen()
-{
+inline screen grab_screen() {
     screen s;
     for (int y = 0; y <= gfx::getmaxy(); ++y)
         for (int x = 0; x <= gfx::getmaxx(); ++x)
@@ -128,4 +121,4 @@ inline screen grab_screen()
 // True when box_of found no pixel.
 inline bool is_empty(const pixel_box &b) { return b.right < b.left; }
 
-} // namespace pages_test
+}  // namespace pages_test

@@ -17,12 +17,12 @@ namespace {
 using namespace pages_test;
 
 // A picture file of the given runs (colour, length), with the 66 x 34 header.
-std::string picture_of(const std::vector<std::pair<int, unsigned>> &runs)
-{
-    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+std::string picture_of(const std::vector<std::pair<int, unsigned>> &runs) {
+    auto u16 = [](unsigned v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    };
     std::string bytes = u16(66) + u16(34);
-    for (auto [colour, length] : runs)
-        bytes += u16(static_cast<unsigned>(colour)) + u16(length);
+    for (auto [colour, length] : runs) bytes += u16(static_cast<unsigned>(colour)) + u16(length);
     return bytes;
 }
 
@@ -39,14 +39,13 @@ struct placement_case {
     int left, top, scale_x, scale_y;
 };
 
-TEST_F(Picture, PixelsAreScaledToTheDeviceAndCentredInTheirLogicalHeight)
-{
+TEST_F(Picture, PixelsAreScaledToTheDeviceAndCentredInTheirLogicalHeight) {
     // A top row of colour 1, the rest colour 2.
     folder.write("TESTE.IMG", picture_of({{1, 66}, {2, 66 * 33}}));
     const placement_case cases[] = {
-        {"vga", 10, 20, 20, 48 + 6, 2, 2},    // 640 x 480: 2 x 2, moved down 6 lines
-        {"cga", 10, 20, 10, 20, 1, 1},        // 320 x 200: 1 x 1, no adjustment
-        {"ega", 10, 20, 20, 35 - 4, 2, 2},    // 640 x 350: (59 - 68) / 2 truncates to -4
+        {"vga", 10, 20, 20, 48 + 6, 2, 2},  // 640 x 480: 2 x 2, moved down 6 lines
+        {"cga", 10, 20, 10, 20, 1, 1},      // 320 x 200: 1 x 1, no adjustment
+        {"ega", 10, 20, 20, 35 - 4, 2, 2},  // 640 x 350: (59 - 68) / 2 truncates to -4
     };
     for (const placement_case &c : cases) {
         SCOPED_TRACE(c.adapter);
@@ -71,10 +70,9 @@ TEST_F(Picture, PixelsAreScaledToTheDeviceAndCentredInTheirLogicalHeight)
     }
 }
 
-TEST_F(Picture, AShortFileDrawsTheRunsItHasAndAnOverlongRunStopsAtThePicturesEdge)
-{
+TEST_F(Picture, AShortFileDrawsTheRunsItHasAndAnOverlongRunStopsAtThePicturesEdge) {
     open_adapter("cga");
-    folder.write("CURTA.IMG", picture_of({{3, 70}}) + "\x01");   // a run, then a stray byte
+    folder.write("CURTA.IMG", picture_of({{3, 70}}) + "\x01");  // a run, then a stray byte
     gfx::cleardevice();
     draw_picture("CURTA.IMG", 0, 0);
     pixel_box drawn = box_of();
@@ -94,8 +92,7 @@ TEST_F(Picture, AShortFileDrawsTheRunsItHasAndAnOverlongRunStopsAtThePicturesEdg
     EXPECT_TRUE(is_empty(box_of(3)));
 }
 
-TEST_F(Picture, AZeroLengthRunDrawsNothing)
-{
+TEST_F(Picture, AZeroLengthRunDrawsNothing) {
     open_adapter("cga");
     folder.write("ZERO.IMG", picture_of({{1, 10}, {3, 0}, {2, 56}}));
     gfx::cleardevice();
@@ -105,8 +102,7 @@ TEST_F(Picture, AZeroLengthRunDrawsNothing)
     EXPECT_EQ(box_of(2).left, 10);
 }
 
-TEST_F(Picture, AMissingFileDrawsNothing)
-{
+TEST_F(Picture, AMissingFileDrawsNothing) {
     open_adapter("cga");
     gfx::cleardevice();
     draw_picture("NADA.IMG", 0, 0);
@@ -114,8 +110,7 @@ TEST_F(Picture, AMissingFileDrawsNothing)
 }
 
 // The drawing's pixels: "." is 0, hexadecimal digits the colours; ";" lines are comments.
-std::vector<std::string> drawing_rows(const fs::path &path)
-{
+std::vector<std::string> drawing_rows(const fs::path &path) {
     std::vector<std::string> rows;
     std::string text = read_file(path);
     std::size_t at = 0;
@@ -123,22 +118,21 @@ std::vector<std::string> drawing_rows(const fs::path &path)
         std::size_t end = text.find('\n', at);
         std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line[0] != ';')
-            rows.push_back(line);
+        if (!line.empty() && line[0] != ';') rows.push_back(line);
     }
     return rows;
 }
 
-TEST_F(Picture, TheShippedPicturesAreTheirDrawings)
-{
+TEST_F(Picture, TheShippedPicturesAreTheirDrawings) {
     open_adapter("cga");
-    for (auto [picture, drawing] : {std::pair{"PLANTA.IMG", "planta.txt"}, std::pair{"FLOR.IMG", "flor.txt"}}) {
+    for (auto [picture, drawing] :
+         {std::pair{"PLANTA.IMG", "planta.txt"}, std::pair{"FLOR.IMG", "flor.txt"}}) {
         SCOPED_TRACE(picture);
         std::vector<std::string> rows = drawing_rows(source_dir() / "data" / "drawings" / drawing);
         ASSERT_EQ(rows.size(), 34u);
         std::string bytes = read_file(shipped(picture));
         ASSERT_GE(bytes.size(), 4u);
-        EXPECT_EQ(bytes.substr(0, 4), std::string("\x42\x00\x22\x00", 4));   // 66, 34
+        EXPECT_EQ(bytes.substr(0, 4), std::string("\x42\x00\x22\x00", 4));  // 66, 34
 
         folder.write(picture, bytes);
         gfx::cleardevice();
@@ -147,7 +141,9 @@ TEST_F(Picture, TheShippedPicturesAreTheirDrawings)
             ASSERT_EQ(rows[y].size(), 66u);
             for (int x = 0; x < 66; ++x) {
                 char c = rows[y][x];
-                unsigned colour = c == '.' ? 0u : static_cast<unsigned>(std::stoi(std::string(1, c), nullptr, 16));
+                unsigned colour =
+                    c == '.' ? 0u
+                             : static_cast<unsigned>(std::stoi(std::string(1, c), nullptr, 16));
                 ASSERT_EQ(gfx::getpixel(x, y), colour) << "at " << x << ", " << y;
                 EXPECT_LE(colour, 3u) << "keep to the colours every adapter has";
             }
@@ -156,24 +152,27 @@ TEST_F(Picture, TheShippedPicturesAreTheirDrawings)
 }
 
 // Runs the picture tool; its exit status.
-int run_picture_tool(const std::string &arguments)
-{
+int run_picture_tool(const std::string &arguments) {
     const std::string tool = (source_dir() / "tools" / "picture" / "make_picture.py").string();
     int status = std::system(("python3 " + tool + " " + arguments + " 2>tool_errors.txt").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(Picture, TheToolRebuildsTheShippedPicturesFromTheirDrawingsAndNamesFaultyRows)
-{
-    for (auto [picture, drawing] : {std::pair{"PLANTA.IMG", "planta.txt"}, std::pair{"FLOR.IMG", "flor.txt"}}) {
+TEST_F(Picture, TheToolRebuildsTheShippedPicturesFromTheirDrawingsAndNamesFaultyRows) {
+    for (auto [picture, drawing] :
+         {std::pair{"PLANTA.IMG", "planta.txt"}, std::pair{"FLOR.IMG", "flor.txt"}}) {
         SCOPED_TRACE(picture);
-        ASSERT_EQ(run_picture_tool((source_dir() / "data" / "drawings" / drawing).string() + " rebuilt.img"), 0);
+        ASSERT_EQ(run_picture_tool((source_dir() / "data" / "drawings" / drawing).string() +
+                                   " rebuilt.img"),
+                  0);
         EXPECT_EQ(read_file("rebuilt.img"), read_file(shipped(picture)));
     }
-    folder.write("torto.txt", "; one row too short\n" + std::string(66, '1') + "\n" + std::string(65, '2') + "\n");
+    folder.write("torto.txt", "; one row too short\n" + std::string(66, '1') + "\n" +
+                                  std::string(65, '2') + "\n");
     EXPECT_EQ(run_picture_tool("torto.txt torto.img"), 1);
-    EXPECT_NE(read_file("tool_errors.txt").find("torto.txt:3: a row has 65 characters"), std::string::npos)
+    EXPECT_NE(read_file("tool_errors.txt").find("torto.txt:3: a row has 65 characters"),
+              std::string::npos)
         << read_file("tool_errors.txt");
 }
 
-} // namespace
+}  // namespace

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include "sim/history_file.h"
@@ -53,8 +53,9 @@ class HistoryFile : public testing::Test {
 protected:
     void SetUp() override {
         old_dir = fs::current_path();
-        dir = fs::temp_directory_path() / ("history-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("history-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
@@ -78,7 +79,7 @@ TEST_F(HistoryFile, RecordsOfTwoRunsFollowEachOtherAtWholeRecordOffsets) {
     append_trial();
     close_history_file();
 
-    open_history_file();   // a second run appends behind the first
+    open_history_file();  // a second run appends behind the first
     fill_trial("13 ", "Eva", "1.563m");
     append_trial();
     close_history_file();
@@ -118,9 +119,12 @@ TEST_F(HistoryFile, FailedAppendIsReportedAndTheRunGoesOn) {
     append_trial();
     append_trial();
     const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find(file_name + ": the trial could not be saved: " + std::strerror(ENOSPC) + "\n"),
-              std::string::npos) << messages;
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2) << "one line per failed append";
+    EXPECT_NE(messages.find(file_name + ": the trial could not be saved: " + std::strerror(ENOSPC) +
+                            "\n"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2)
+        << "one line per failed append";
 }
 
 // A file size limit 30 bytes into the third record stands in for a full disk.
@@ -178,16 +182,19 @@ TEST_F(HistoryFile, FileThatCannotBeOpenedIsNeverTruncated) {
 TEST_F(HistoryFile, UnreadableFileIsNeverTruncated) {
     const std::string earlier(record_size, 'r');
     write_file(file_name, earlier);
-    fs::permissions(file_name, fs::perms::owner_write | fs::perms::others_write);   // "w" would succeed
+    fs::permissions(file_name,
+                    fs::perms::owner_write | fs::perms::others_write);  // "w" would succeed
     const std::string message = failed_open_output([] {
         // Permissions do not bind root: go on as nobody.
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             std::exit(8);
     });
-    EXPECT_NE(message.find(std::string(file_name) + ": " + std::strerror(EACCES)), std::string::npos)
+    EXPECT_NE(message.find(std::string(file_name) + ": " + std::strerror(EACCES)),
+              std::string::npos)
         << message;
     fs::permissions(file_name, fs::perms::owner_all);
     EXPECT_EQ(contents(file_name), earlier);
 }
 
-} // namespace
+}  // namespace

@@ -16,18 +16,21 @@ std::string three_decimals(double value, std::size_t size = 16) {
 }
 
 TEST(ThreeDecimalText, RoundsTheStoredDoubleWithHalvesAwayFromZero) {
-    const struct { double value; const char *text; } cases[] = {
-        {1.5625, "1.563"},              // an exact half in binary: away from zero
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {
+        {1.5625, "1.563"},  // an exact half in binary: away from zero
         {2.0625, "2.063"},
-        {1.6275, "1.627"},              // the double lies just below 1.6275
+        {1.6275, "1.627"},  // the double lies just below 1.6275
         {7.8774999999999995, "7.877"},
-        {7.8775, "7.878"},              // this double lies just above
+        {7.8775, "7.878"},  // this double lies just above
         {5.25, "5.250"},
         {std::nextafter(1.0, 2.0), "1.000"},
-        {1.0005, "1.000"},              // its double lies below the half
+        {1.0005, "1.000"},  // its double lies below the half
         {9.9994, "9.999"},
         {7.76, "7.760"},
-        {0.0, "0.00"},                  // an empty score place: no integer digits, three decimals
+        {0.0, "0.00"},  // an empty score place: no integer digits, three decimals
     };
     for (const auto &c : cases) EXPECT_EQ(three_decimals(c.value), c.text) << c.value;
 }
@@ -35,7 +38,7 @@ TEST(ThreeDecimalText, RoundsTheStoredDoubleWithHalvesAwayFromZero) {
 TEST(ThreeDecimalText, NeverWritesPastTheGivenSize) {
     EXPECT_EQ(three_decimals(7.312326, 3), "7.");
     EXPECT_EQ(three_decimals(7.312326, 6), "7.312");
-    EXPECT_EQ(three_decimals(12.5, 16), "1.2500");   // the point always follows the first digit
+    EXPECT_EQ(three_decimals(12.5, 16), "1.2500");  // the point always follows the first digit
 }
 
 TEST(SetField, CutsToTheWidthAndClearsBehindTheTerminator) {
@@ -52,4 +55,4 @@ TEST(SetField, CutsToTheWidthAndClearsBehindTheTerminator) {
     EXPECT_EQ(record.ingr_A[0], '\0') << "the next field is untouched";
 }
 
-} // namespace
+}  // namespace

@@ -14,33 +14,31 @@
 
 namespace {
 
-std::string typed(const char *keys, int16_t max_length = 7)
-{
+std::string typed(const char *keys, int16_t max_length = 7) {
     char text[16] = {};
     number_entry entry{text, max_length, 0, false};
-    for (const char *k = keys; *k != '\0'; ++k)
-        apply_entry_key(entry, *k == 'b' ? '\b' : *k);
+    for (const char *k = keys; *k != '\0'; ++k) apply_entry_key(entry, *k == 'b' ? '\b' : *k);
     return text;
 }
 
-TEST(TrialNumberField, EditingRules)
-{
-    struct { const char *keys; const char *text; } cases[] = {
+TEST(TrialNumberField, EditingRules) {
+    struct {
+        const char *keys;
+        const char *text;
+    } cases[] = {
         {"12.5", "12.5"},
         {"1.2.3", "1.23"},        // a second full stop is dropped
         {"1.b.5", "1.5"},         // removing the full stop allows another one
         {"12345678", "1234567"},  // an eighth character is dropped
         {"123456.", "123456."},   // the full stop counts towards the length
         {"1234567.", "1234567"},
-        {"b", ""},                // backspace on an empty text does nothing
+        {"b", ""},  // backspace on an empty text does nothing
         {"", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(typed(c.keys), c.text) << "keys " << c.keys;
+    for (const auto &c : cases) EXPECT_EQ(typed(c.keys), c.text) << "keys " << c.keys;
 }
 
-TEST(TrialNumberField, EnterEndsAndBackspaceReportsRemoval)
-{
+TEST(TrialNumberField, EnterEndsAndBackspaceReportsRemoval) {
     char text[8] = {};
     number_entry entry{text, 7, 0, false};
     EXPECT_EQ(apply_entry_key(entry, '\r'), entry_change::done);
@@ -50,8 +48,7 @@ TEST(TrialNumberField, EnterEndsAndBackspaceReportsRemoval)
     EXPECT_STREQ(text, "");
 }
 
-void set_table(std::vector<double> scores)
-{
+void set_table(std::vector<double> scores) {
     std::memset(score_table, 0, sizeof score_table);
     for (std::size_t i = 0; i < scores.size(); ++i) {
         score_table[i].nro[0] = static_cast<char>('1' + i);
@@ -60,16 +57,13 @@ void set_table(std::vector<double> scores)
     }
 }
 
-std::vector<std::string> names()
-{
+std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (const auto &p : score_table)
-        out.push_back(p.score > 0 ? p.nome : "-");
+    for (const auto &p : score_table) out.push_back(p.score > 0 ? p.nome : "-");
     return out;
 }
 
-TEST(ScoreTable, EntersInOrderBehindEqualScores)
-{
+TEST(ScoreTable, EntersInOrderBehindEqualScores) {
     set_table({});
     EXPECT_EQ(insert_score(1.627, "1  ", "Ana"), 1);
     EXPECT_EQ(names(), (std::vector<std::string>{"Ana", "-", "-", "-", "-"}));
@@ -88,11 +82,10 @@ TEST(ScoreTable, EntersInOrderBehindEqualScores)
     EXPECT_EQ(names(), (std::vector<std::string>{"Top", "old1", "old2", "old3", "old4"}));
 }
 
-TEST(ScoreFile, BytesAreWholeRecordsWithZerosBehindTerminators)
-{
+TEST(ScoreFile, BytesAreWholeRecordsWithZerosBehindTerminators) {
     set_table({});
     insert_score(7.807, "12 ", "Ana");
-    std::strcpy(score_table[3].nome, "left over");   // an empty place keeps nothing of its past
+    std::strcpy(score_table[3].nome, "left over");  // an empty place keeps nothing of its past
     unsigned char bytes[250];
     std::memset(bytes, 0xEE, sizeof bytes);
     score_file_bytes(bytes);
@@ -102,7 +95,8 @@ TEST(ScoreFile, BytesAreWholeRecordsWithZerosBehindTerminators)
     std::memcpy(&want[4], "Ana", 3);
     std::memcpy(&want[40], "7.807", 5);
     // An empty place's score text is whatever the three-decimal rule makes of 0.
-    std::string empty_text(reinterpret_cast<char *>(bytes + 90), strnlen(reinterpret_cast<char *>(bytes + 90), 10));
+    std::string empty_text(reinterpret_cast<char *>(bytes + 90),
+                           strnlen(reinterpret_cast<char *>(bytes + 90), 10));
     for (int i = 1; i < 5; ++i)
         std::memcpy(&want[i * 50 + 40], empty_text.data(), empty_text.size());
     EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 250), want);
@@ -115,50 +109,45 @@ TEST(ScoreFile, BytesAreWholeRecordsWithZerosBehindTerminators)
         EXPECT_EQ(score_table[i].score, 0.0) << "place " << i + 1 << " reads back empty";
 }
 
-TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces)
-{
+TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces) {
     unsigned char bytes[320];
-    std::memset(bytes, 'x', sizeof bytes);          // no terminators, no numbers
+    std::memset(bytes, 'x', sizeof bytes);  // no terminators, no numbers
     std::memcpy(bytes + 40, "6.500", 6);
-    score_table_from_bytes(bytes, 120);             // two whole records and a piece
+    score_table_from_bytes(bytes, 120);  // two whole records and a piece
     EXPECT_DOUBLE_EQ(score_table[0].score, 6.5);
     EXPECT_EQ(std::strlen(score_table[0].nro), 3u) << "a field without terminator is cut";
     EXPECT_EQ(std::strlen(score_table[0].nome), 35u);
     EXPECT_EQ(score_table[1].score, 0.0) << "a score text that reads as no number";
     EXPECT_EQ(score_table[2].score, 0.0) << "a piece of a record is not read";
 
-    std::memcpy(bytes + 290, "7.000", 6);           // a sixth record is ignored
+    std::memcpy(bytes + 290, "7.000", 6);  // a sixth record is ignored
     score_table_from_bytes(bytes, sizeof bytes);
-    for (const auto &p : score_table)
-        EXPECT_NE(p.score, 7.0);
+    for (const auto &p : score_table) EXPECT_NE(p.score, 7.0);
 }
 
 // Saves the table twice over a longer old file in a fresh folder and returns the file.
-std::vector<char> saved_twice(bool folder_refuses_new_files)
-{
+std::vector<char> saved_twice(bool folder_refuses_new_files) {
     auto dir = std::filesystem::temp_directory_path() / "verdanto-score-save";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    {
-        std::ofstream("flor.pic", std::ios::binary) << std::string(400, 'z');
-    }
+    { std::ofstream("flor.pic", std::ios::binary) << std::string(400, 'z'); }
     if (folder_refuses_new_files)
-        std::filesystem::create_directory("flor.pic.new");   // the new file cannot be made
+        std::filesystem::create_directory("flor.pic.new");  // the new file cannot be made
     set_table({7.2, 3.1});
     save_score_table();
     save_score_table();
     std::ifstream in("flor.pic", std::ios::binary);
-    std::vector<char> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     EXPECT_EQ(std::filesystem::is_directory("flor.pic.new"), folder_refuses_new_files);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
     return content;
 }
 
-TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes)
-{
+TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes) {
     for (bool in_place : {false, true}) {
         std::vector<char> content = saved_twice(in_place);
         ASSERT_EQ(content.size(), 250u) << (in_place ? "written in place" : "renamed over");
@@ -167,4 +156,4 @@ TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,10 +26,10 @@ namespace {
 class SimScreen : public ::testing::Test {
 protected:
     // Starts the headless platform with the given keys and opens the 640 x 480 screen.
-    void start(const std::string &keys = "")
-    {
+    void start(const std::string &keys = "") {
         dir_ = std::filesystem::temp_directory_path() /
-               ("verdanto-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("verdanto-sim-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "keys.txt") << keys << "\n";
@@ -43,8 +43,7 @@ protected:
         graphics_open(2, 0, &palette, 1);
         set_logical_extent(319, 199);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         gfx::closegraph();
         dos::platform_reset_for_tests();
         std::filesystem::remove_all(dir_);
@@ -52,24 +51,22 @@ protected:
 
     // The colour of the last device pixel of a logical cell (every pixel of a cell is drawn
     // alike by cell_bar).
-    static unsigned cell(int16_t x, int16_t y)
-    {
+    static unsigned cell(int16_t x, int16_t y) {
         point p{x, y};
         to_device_points(&p, 1);
         return gfx::getpixel(p.x, p.y);
     }
     // The cells of one row, from x1 to x2, as a string of colour digits.
-    static std::string row(int16_t y, int16_t x1, int16_t x2)
-    {
+    static std::string row(int16_t y, int16_t x1, int16_t x2) {
         std::string s;
-        for (int16_t x = x1; x <= x2; ++x)
-            s += static_cast<char>('0' + cell(x, y));
+        for (int16_t x = x1; x <= x2; ++x) s += static_cast<char>('0' + cell(x, y));
         return s;
     }
     // The device bounds of what is not colour 0 inside a logical rectangle.
-    struct bounds { int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; };
-    static bounds drawn_in(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
-    {
+    struct bounds {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    };
+    static bounds drawn_in(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         point p[2] = {{x1, y1}, {x2, y2}};
         to_device_points(p, 2);
         bounds b;
@@ -81,14 +78,12 @@ protected:
                 }
         return b;
     }
-    static int device_y(int16_t y)
-    {
+    static int device_y(int16_t y) {
         point p{0, y};
         to_device_points(&p, 1);
         return p.y;
     }
-    static int device_x(int16_t x)
-    {
+    static int device_x(int16_t x) {
         point p{x, 0};
         to_device_points(&p, 1);
         return p.x;
@@ -97,8 +92,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(SimScreen, CellBarsTileTheDeviceWithoutGapsOrOverlap)
-{
+TEST_F(SimScreen, CellBarsTileTheDeviceWithoutGapsOrOverlap) {
     start();
     gfx::setfillstyle(gfx::SOLID_FILL, 1);
     cell_bar(10, 10, 10, 10);
@@ -113,30 +107,30 @@ TEST_F(SimScreen, CellBarsTileTheDeviceWithoutGapsOrOverlap)
     EXPECT_EQ(gfx::getpixel(a[2].x, a[2].y), 2u);
 }
 
-TEST_F(SimScreen, FinishedLeafPairAndAThreeRowTopSegment)
-{
+TEST_F(SimScreen, FinishedLeafPairAndAThreeRowTopSegment) {
     start();
-    grow_stem(0.65);   // 13 rows: one segment of ten and a top segment of three
+    grow_stem(0.65);  // 13 rows: one segment of ten and a top segment of three
 
     // Left cells 55..72 of each row of the finished pair (segment rows 1..10 stand at
     // 169..160), mirrored on the right about x = 71.
     const char *finished[10] = {
-        "000000000000000111",   // row 1: the stem alone
-        "001110000000000111",   // cells 57..59
-        "011111100000000111",   // 56..61
-        "001111111000000111",   // 57..63
-        "000111111100000111",   // 58..64
-        "000011111110000111",   // 59..65
-        "000000111111000111",   // 61..66
-        "000000001111100111",   // 63..67
-        "000000000011110111",   // 65..68
-        "000000000000111111",   // 67..69
+        "000000000000000111",  // row 1: the stem alone
+        "001110000000000111",  // cells 57..59
+        "011111100000000111",  // 56..61
+        "001111111000000111",  // 57..63
+        "000111111100000111",  // 58..64
+        "000011111110000111",  // 59..65
+        "000000111111000111",  // 61..66
+        "000000001111100111",  // 63..67
+        "000000000011110111",  // 65..68
+        "000000000000111111",  // 67..69
     };
     for (int j = 1; j <= 10; ++j) {
         int16_t y = static_cast<int16_t>(170 - j);
         EXPECT_EQ(row(y, 55, 72), finished[j - 1]) << "left side of row " << j;
         std::string right = row(y, 70, 87);
-        EXPECT_EQ(std::string(right.rbegin(), right.rend()), finished[j - 1]) << "right side of row " << j;
+        EXPECT_EQ(std::string(right.rbegin(), right.rend()), finished[j - 1])
+            << "right side of row " << j;
     }
     // The top segment shows the leaf pair of step 3.
     EXPECT_EQ(row(159, 64, 78), "000000111000000");
@@ -146,21 +140,20 @@ TEST_F(SimScreen, FinishedLeafPairAndAThreeRowTopSegment)
     EXPECT_EQ(row(170, 69, 73), "01110") << "the base row";
 }
 
-TEST_F(SimScreen, FlowerHeadIsCentredAboveTheStem)
-{
+TEST_F(SimScreen, FlowerHeadIsCentredAboveTheStem) {
     start();
-    draw_plant(7.0);   // stem of 118 rows, head centred on (71, 45)
+    draw_plant(7.0);  // stem of 118 rows, head centred on (71, 45)
     EXPECT_EQ(cell(71, 52), 3u) << "the lowest row of the disc";
     for (auto [x, y] : {std::pair{71, 30}, {86, 45}, {71, 60}, {56, 45}})
-        EXPECT_EQ(cell(static_cast<int16_t>(x), static_cast<int16_t>(y)), 3u) << "petal tip " << x << "," << y;
+        EXPECT_EQ(cell(static_cast<int16_t>(x), static_cast<int16_t>(y)), 3u)
+            << "petal tip " << x << "," << y;
     bounds head = drawn_in(54, 0, 88, 62);
     EXPECT_EQ(head.top, device_y(30)) << "the tip of petal 0";
     EXPECT_EQ(head.left, device_x(56)) << "the tip of petal 12";
     EXPECT_EQ(head.right, device_x(86)) << "the tip of petal 4";
 }
 
-TEST_F(SimScreen, TallestPlantStaysInsideItsColumn)
-{
+TEST_F(SimScreen, TallestPlantStaysInsideItsColumn) {
     start();
     draw_plant(7.8775);
     bounds all = drawn_in(0, 0, 319, 199);
@@ -170,8 +163,7 @@ TEST_F(SimScreen, TallestPlantStaysInsideItsColumn)
     EXPECT_EQ(cell(71, 43), 1u) << "the stem runs up under the head";
 }
 
-TEST_F(SimScreen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases)
-{
+TEST_F(SimScreen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases) {
     start();
     dos::clock_t t0 = dos::clock();
     draw_plant(0.5);
@@ -189,15 +181,13 @@ struct clock_read {
 std::vector<clock_read> clock_reads;
 uint64_t generation_seen = 0;
 
-void note_clock_read(long tick)
-{
+void note_clock_read(long tick) {
     uint64_t generation = gfx::framebuffer().generation;
     clock_reads.push_back({tick, generation != generation_seen});
     generation_seen = generation;
 }
 
-TEST_F(SimScreen, EachWiltingPhaseLastsTenTicks)
-{
+TEST_F(SimScreen, EachWiltingPhaseLastsTenTicks) {
     start();
     grow_stem(1.0);
     clock_reads.clear();
@@ -216,16 +206,14 @@ TEST_F(SimScreen, EachWiltingPhaseLastsTenTicks)
         EXPECT_GE(drawn_at[i] - drawn_at[i - 1], 10) << "wait " << i;
 }
 
-TEST_F(SimScreen, StemRowsTakeATickEach)
-{
+TEST_F(SimScreen, StemRowsTakeATickEach) {
     start();
     dos::clock_t t0 = dos::clock();
-    grow_stem(5.9);   // the stem of a 7 m plant: 118 rows
+    grow_stem(5.9);  // the stem of a 7 m plant: 118 rows
     EXPECT_GE(dos::clock() - t0, 118);
 }
 
-TEST_F(SimScreen, PausesLastTheirTicks)
-{
+TEST_F(SimScreen, PausesLastTheirTicks) {
     start();
     for (auto [seconds, ticks] : {std::pair{0.6, 11L}, {0.4, 8L}}) {
         dos::clock_t t0 = dos::clock();
@@ -234,8 +222,7 @@ TEST_F(SimScreen, PausesLastTheirTicks)
     }
 }
 
-TEST_F(SimScreen, NumberFieldShowsAndHidesItsCursor)
-{
+TEST_F(SimScreen, NumberFieldShowsAndHidesItsCursor) {
     start("1 2 . 5 . Backspace Backspace . 7 Enter");
     lg_set_colour(3);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
@@ -244,14 +231,14 @@ TEST_F(SimScreen, NumberFieldShowsAndHidesItsCursor)
     EXPECT_STREQ(text, "12.7");
     point extent{};
     lg_text_extent(text, &extent);
-    bounds cursor = drawn_in(static_cast<int16_t>(226 + extent.x), static_cast<int16_t>(68 + extent.y),
-                             static_cast<int16_t>(240 + extent.x), static_cast<int16_t>(68 + extent.y));
+    bounds cursor =
+        drawn_in(static_cast<int16_t>(226 + extent.x), static_cast<int16_t>(68 + extent.y),
+                 static_cast<int16_t>(240 + extent.x), static_cast<int16_t>(68 + extent.y));
     EXPECT_EQ(cursor.right, -1) << "the cursor bar is hidden once the key is handled";
     EXPECT_NE(drawn_in(225, 67, 260, 80).right, -1) << "the text is drawn";
 }
 
-TEST_F(SimScreen, RecordMarksRiseWithEachNewRecord)
-{
+TEST_F(SimScreen, RecordMarksRiseWithEachNewRecord) {
     start("\"70\" Enter \".2\" Enter \"0\" Enter S \"71\" Enter \".17\" Enter Enter N");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -274,10 +261,9 @@ TEST_F(SimScreen, RecordMarksRiseWithEachNewRecord)
 
 std::time_t fixed_seconds() { return 1000; }
 void no_seed(uint32_t) {}
-uint32_t draws_four() { return 3; }   // 3 % 6 + 1
+uint32_t draws_four() { return 3; }  // 3 % 6 + 1
 
-TEST_F(SimScreen, RandomProblemClosesWithAScreenNamingIt)
-{
+TEST_F(SimScreen, RandomProblemClosesWithAScreenNamingIt) {
     start("Enter Enter Enter N q Space");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -300,9 +286,8 @@ TEST_F(SimScreen, RandomProblemClosesWithAScreenNamingIt)
     lg_outtextxy(0, 40, "Barra de Espa\x87os para o menu");
     std::size_t differing = 0;
     for (int y = 0, i = 0; y <= gfx::getmaxy(); ++y)
-        for (int x = 0; x <= gfx::getmaxx(); ++x, ++i)
-            differing += shown[i] != gfx::getpixel(x, y);
+        for (int x = 0; x <= gfx::getmaxx(); ++x, ++i) differing += shown[i] != gfx::getpixel(x, y);
     EXPECT_EQ(differing, 0u) << "the closing screen holds the two lines and nothing else";
 }
 
-} // namespace
+}  // namespace

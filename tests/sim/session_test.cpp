@@ -21,13 +21,16 @@ const char *const program_dir = GROWSIM_DIR;
 
 using bytes = std::vector<unsigned char>;
 
-bytes read_file(const fs::path &p)
-{
+bytes read_file(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
     return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-struct key_event { long tick; int character; int scan; };
+struct key_event {
+    long tick;
+    int character;
+    int scan;
+};
 
 struct session {
     fs::path dir;
@@ -36,8 +39,7 @@ struct session {
     std::vector<std::string> events;
 
     bytes file(const char *name) const { return read_file(dir / name); }
-    std::vector<key_event> keys() const
-    {
+    std::vector<key_event> keys() const {
         std::vector<key_event> out;
         for (const auto &line : events) {
             std::istringstream in(line);
@@ -49,16 +51,13 @@ struct session {
         return out;
     }
     // The events between the n-th key read and the next one.
-    std::vector<std::string> after_key(std::size_t n) const
-    {
+    std::vector<std::string> after_key(std::size_t n) const {
         std::vector<std::string> out;
         std::size_t seen = 0;
         for (const auto &line : events) {
             bool is_key = line.find(" key ") != std::string::npos;
-            if (is_key && seen++ == n + 1)
-                break;
-            if (seen == n + 1 && !is_key)
-                out.push_back(line.substr(line.find(' ') + 1));
+            if (is_key && seen++ == n + 1) break;
+            if (seen == n + 1 && !is_key) out.push_back(line.substr(line.find(' ') + 1));
         }
         return out;
     }
@@ -67,56 +66,55 @@ struct session {
 class GrowsimSession : public ::testing::Test {
 protected:
     // A fresh folder with the shipped data, plus any files a test lays there first.
-    fs::path fresh_folder(const std::string &suffix = "")
-    {
-        fs::path dir = fs::temp_directory_path() /
-                       ("verdanto-session-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
+    fs::path fresh_folder(const std::string &suffix = "") {
+        fs::path dir =
+            fs::temp_directory_path() /
+            ("verdanto-session-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto &f : fs::directory_iterator(fs::path(VERDANTO_DATA_DIR)))
-            if (f.is_regular_file())
-                fs::copy_file(f.path(), dir / f.path().filename());
+            if (f.is_regular_file()) fs::copy_file(f.path(), dir / f.path().filename());
         dirs_.push_back(dir);
         return dir;
     }
     session play(const char *program, const std::string &keys, const fs::path &dir,
-                 const std::string &adapter = "vga")
-    {
+                 const std::string &adapter = "vga") {
         session s;
         s.dir = dir;
         std::ofstream(dir / "keys.txt") << keys << "\n";
         fs::path exe = fs::path(program_dir) / program;
-        std::string command = "cd '" + dir.string() + "' && env -u DISPLAY VERDANTO_BACKEND=headless"
-                              " VERDANTO_ADAPTER=" + adapter +
-                              " VERDANTO_KEYS=keys.txt VERDANTO_EVENTS=events.txt '" + exe.string() +
-                              "' > output.txt 2>&1; echo $? > status.txt";
-        if (std::system(command.c_str()) != 0)
-            ADD_FAILURE() << "could not run " << command;
+        std::string command = "cd '" + dir.string() +
+                              "' && env -u DISPLAY VERDANTO_BACKEND=headless"
+                              " VERDANTO_ADAPTER=" +
+                              adapter + " VERDANTO_KEYS=keys.txt VERDANTO_EVENTS=events.txt '" +
+                              exe.string() + "' > output.txt 2>&1; echo $? > status.txt";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not run " << command;
         std::ifstream(dir / "status.txt") >> s.status;
         auto out = read_file(dir / "output.txt");
         s.output.assign(out.begin(), out.end());
         std::ifstream events(dir / "events.txt");
-        for (std::string line; std::getline(events, line);)
-            s.events.push_back(line);
+        for (std::string line; std::getline(events, line);) s.events.push_back(line);
         return s;
     }
-    session play(const char *program, const std::string &keys) { return play(program, keys, fresh_folder()); }
-    void TearDown() override
-    {
+    session play(const char *program, const std::string &keys) {
+        return play(program, keys, fresh_folder());
+    }
+    void TearDown() override {
         if (!HasFailure())
-            for (const auto &d : dirs_)
-                fs::remove_all(d);
+            for (const auto &d : dirs_) fs::remove_all(d);
     }
     std::vector<fs::path> dirs_;
 };
 
 // One history record of either edition, every byte behind a terminator zero.
-bytes record(int edition, const char *nro, const char *nome, const char *a, const char *b, const char *c,
-             const char *prob, const char *pontuacao)
-{
+bytes record(int edition, const char *nro, const char *nome, const char *a, const char *b,
+             const char *c, const char *prob, const char *pontuacao) {
     std::size_t prob_width = edition == 1 ? 3 : 2;
     bytes r(4 + 36 + 8 * 3 + prob_width + 10, 0);
-    auto put = [&](std::size_t at, const char *text) { std::memcpy(&r[at], text, std::strlen(text)); };
+    auto put = [&](std::size_t at, const char *text) {
+        std::memcpy(&r[at], text, std::strlen(text));
+    };
     put(0, nro);
     put(4, nome);
     put(40, a);
@@ -127,22 +125,18 @@ bytes record(int edition, const char *nro, const char *nome, const char *a, cons
     return r;
 }
 
-bytes concat(std::initializer_list<bytes> parts)
-{
+bytes concat(std::initializer_list<bytes> parts) {
     bytes out;
-    for (const auto &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
+    for (const auto &p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-std::string field(const bytes &data, std::size_t at)
-{
+std::string field(const bytes &data, std::size_t at) {
     return std::string(reinterpret_cast<const char *>(&data.at(at)));
 }
 
 // A score file of five places.
-void write_scores(const fs::path &path, std::vector<std::pair<const char *, const char *>> places)
-{
+void write_scores(const fs::path &path, std::vector<std::pair<const char *, const char *>> places) {
     bytes out(250, 0);
     for (std::size_t i = 0; i < places.size(); ++i) {
         std::memcpy(&out[i * 50 + 4], places[i].first, std::strlen(places[i].first));
@@ -156,10 +150,11 @@ const std::string e1_start = "Enter Space ";
 const std::string e2_start = "Enter ";
 const std::string quit = " S S";
 
-TEST_F(GrowsimSession, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
-{
+TEST_F(GrowsimSession, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice) {
     // Enter on the menu at once: the first edition draws a problem, the second runs "1".
-    session one = play("growsim1", e1_start + "Enter \"5\" Enter \"Ana\" Enter Enter Enter Enter x N Space Space" + quit);
+    session one =
+        play("growsim1",
+             e1_start + "Enter \"5\" Enter \"Ana\" Enter Enter Enter Enter x N Space Space" + quit);
     EXPECT_EQ(one.status, 0) << one.output;
     bytes h1 = one.file("histori1.dat");
     ASSERT_EQ(h1.size(), 77u);
@@ -167,7 +162,8 @@ TEST_F(GrowsimSession, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
     EXPECT_TRUE(prob.size() == 2 && prob[0] >= '1' && prob[0] <= '6' && prob[1] == 'A') << prob;
     EXPECT_EQ(one.file("flor.pic").size(), 250u);
 
-    session two = play("growsim2", e2_start + "Enter \"5\" Enter \"Ana\" Enter Enter Enter Enter N" + quit);
+    session two =
+        play("growsim2", e2_start + "Enter \"5\" Enter \"Ana\" Enter Enter Enter Enter N" + quit);
     EXPECT_EQ(two.status, 0) << two.output;
     EXPECT_EQ(two.file("histori2.dat"), record(2, "5  ", "Ana", "0", "0", "0", "1", "1.627m"));
     EXPECT_FALSE(fs::exists(two.dir / "flor.pic"));
@@ -179,8 +175,7 @@ TEST_F(GrowsimSession, FirstStartCreatesTheFilesAndOpensOnTheEditionsChoice)
 }
 
 // Three trials of problem 1: all fields empty, one field repeated, a wilted plant.
-TEST_F(GrowsimSession, ShortSessionWritesExactHistoryBytesInBothEditions)
-{
+TEST_F(GrowsimSession, ShortSessionWritesExactHistoryBytesInBothEditions) {
     const std::string trials = "\"42\" Enter \"Ana\" Enter "
                                "Enter Enter Enter %1 S "
                                "Enter \"50\" Enter \".1\" Enter %1 S "
@@ -209,28 +204,33 @@ TEST_F(GrowsimSession, ShortSessionWritesExactHistoryBytesInBothEditions)
     EXPECT_EQ(again.file("histori2.dat"), concat({want2, want2}));
 }
 
-TEST_F(GrowsimSession, EveryAdapterWritesTheSameHistory)
-{
+TEST_F(GrowsimSession, EveryAdapterWritesTheSameHistory) {
     // The screens are laid out for 640 x 480; smaller and larger devices clip or leave room,
     // and the files do not depend on them.
-    const std::string keys = "Enter \"7\" Enter \"Rui\" Enter \"70\" Enter \".2\" Enter \"0\" Enter x S "
-                             "Enter Enter Enter x N Space" + quit;
-    for (const char *adapter : {"vga", "cga", "mcga", "ega", "ega64", "egamono", "ibm8514", "herc", "att400", "pc3270"}) {
-        session s = play("growsim1", e1_start + "Space Space Space " + keys, fresh_folder(adapter), adapter);
+    const std::string keys =
+        "Enter \"7\" Enter \"Rui\" Enter \"70\" Enter \".2\" Enter \"0\" Enter x S "
+        "Enter Enter Enter x N Space" +
+        quit;
+    for (const char *adapter :
+         {"vga", "cga", "mcga", "ega", "ega64", "egamono", "ibm8514", "herc", "att400", "pc3270"}) {
+        session s = play("growsim1", e1_start + "Space Space Space " + keys, fresh_folder(adapter),
+                         adapter);
         EXPECT_EQ(s.status, 0) << adapter << ": " << s.output;
-        EXPECT_EQ(s.file("histori1.dat"), concat({record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m"),
-                                                  record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m")}))
+        EXPECT_EQ(s.file("histori1.dat"),
+                  concat({record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m"),
+                          record(1, "7  ", "Rui", "70", ".2", "0", "3", "7.807m")}))
             << adapter;
         EXPECT_EQ(s.file("flor.pic").size(), 250u) << adapter;
     }
 }
 
-TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds)
-{
+TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds) {
     // Problem 3 twice with 70, 0.2, 0: the first beats 7.76, the second only equals the new
     // record, so the difference between their durations is the celebration.
-    session s = play("growsim2", e2_start + "Space Space Enter \"7\" Enter \"Rui\" Enter "
-                                 "\"70\" Enter \".2\" Enter \"0\" Enter S Enter Enter Enter N" + quit);
+    session s = play("growsim2", e2_start +
+                                     "Space Space Enter \"7\" Enter \"Rui\" Enter "
+                                     "\"70\" Enter \".2\" Enter \"0\" Enter S Enter Enter Enter N" +
+                                     quit);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes h = s.file("histori2.dat");
     ASSERT_EQ(h.size(), 152u);
@@ -252,9 +252,10 @@ TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds)
     EXPECT_LE(with_record - without, 5 * (11 + 8) + 5);
 }
 
-TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered)
-{
-    session s = play("growsim1", e1_start + "Space Enter \"3\" Enter \"Ze\" Enter \"1\" Enter Enter Enter N Space" + quit);
+TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered) {
+    session s = play(
+        "growsim1",
+        e1_start + "Space Enter \"3\" Enter \"Ze\" Enter \"1\" Enter Enter Enter N Space" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes h = s.file("histori1.dat");
     ASSERT_EQ(h.size(), 77u);
@@ -262,17 +263,20 @@ TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered)
     EXPECT_EQ(s.file("flor.pic").size(), 0u) << "the table was not saved";
 
     auto keys = s.keys();
-    const std::size_t last_c = 12, answer = 13;   // after Enter Space Space Enter 3 Enter Z e Enter 1 Enter Enter
+    const std::size_t last_c = 12,
+                      answer = 13;  // after Enter Space Space Enter 3 Enter Z e Enter 1 Enter Enter
     ASSERT_GT(keys.size(), answer);
     ASSERT_EQ(keys[last_c].character, 13);
     ASSERT_EQ(keys[answer].character, 'N');
-    EXPECT_GE(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10) << "20 stem rows and five wilting phases";
+    EXPECT_GE(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10)
+        << "20 stem rows and five wilting phases";
 }
 
-TEST_F(GrowsimSession, RandomProblemEndsWithItsClosingScreen)
-{
-    session s = play("growsim1", e1_start + "Enter \"1\" Enter \"Eva\" Enter Enter Enter Enter x S "
-                                 "Enter Enter Enter x N q Up Space Space" + quit);
+TEST_F(GrowsimSession, RandomProblemEndsWithItsClosingScreen) {
+    session s = play("growsim1", e1_start +
+                                     "Enter \"1\" Enter \"Eva\" Enter Enter Enter Enter x S "
+                                     "Enter Enter Enter x N q Up Space Space" +
+                                     quit);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes h = s.file("histori1.dat");
     ASSERT_EQ(h.size(), 154u);
@@ -286,20 +290,22 @@ TEST_F(GrowsimSession, RandomProblemEndsWithItsClosingScreen)
     auto keys = s.keys();
     ASSERT_GT(keys.size(), q_key + 1);
     EXPECT_EQ(keys[q_key].character, 'q');
-    EXPECT_EQ(s.after_key(q_key), std::vector<std::string>{"bell"}) << "the bell for a key other than Space";
+    EXPECT_EQ(s.after_key(q_key), std::vector<std::string>{"bell"})
+        << "the bell for a key other than Space";
     EXPECT_EQ(keys[q_key + 1].character, 0) << "the Up arrow";
     EXPECT_EQ(s.after_key(q_key + 1), std::vector<std::string>{"bell"});
     EXPECT_EQ(keys[q_key + 2].character, ' ');
 }
 
-TEST_F(GrowsimSession, IdentificationTakesThreeDigitsAndAFullName)
-{
+TEST_F(GrowsimSession, IdentificationTakesThreeDigitsAndAFullName) {
     // Enter before any digit and a fourth digit are refused with the tone; a name of 37
     // characters keeps 35, the two further keys refused with the bell.
     const std::string long_name = "Maria da Conceicao Pereira dos Santos";
-    session s = play("growsim2", e2_start + "Enter Enter \"1234\" Enter \"" + long_name +
-                                 "\" Enter Enter Enter Enter N "
-                                 "Enter \"45\" Backspace \"6\" Enter \"Bo\" Enter Enter Enter Enter N" + quit);
+    session s =
+        play("growsim2", e2_start + "Enter Enter \"1234\" Enter \"" + long_name +
+                             "\" Enter Enter Enter Enter N "
+                             "Enter \"45\" Backspace \"6\" Enter \"Bo\" Enter Enter Enter Enter N" +
+                             quit);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes h = s.file("histori2.dat");
     ASSERT_EQ(h.size(), 152u);
@@ -316,30 +322,33 @@ TEST_F(GrowsimSession, IdentificationTakesThreeDigitsAndAFullName)
     EXPECT_EQ(bells, 2);
 }
 
-TEST_F(GrowsimSession, SecondEditionIgnoresAoAcaso)
-{
+TEST_F(GrowsimSession, SecondEditionIgnoresAoAcaso) {
     // Six steps from "1" reach "Ao Acaso"; Enter there shows the menu again.
     session s = play("growsim2", e2_start + "Space Space Space Space Space Space Enter" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
     EXPECT_EQ(s.file("histori2.dat").size(), 0u);
 }
 
-TEST_F(GrowsimSession, QuitQuestionAnsweredNoThenYes)
-{
-    session s = play("growsim2", e2_start + "S N Enter \"1\" Enter \"Al\" Enter Enter Enter Enter N" + quit);
+TEST_F(GrowsimSession, QuitQuestionAnsweredNoThenYes) {
+    session s = play("growsim2",
+                     e2_start + "S N Enter \"1\" Enter \"Al\" Enter Enter Enter Enter N" + quit);
     EXPECT_EQ(s.status, 0) << s.output;
     EXPECT_EQ(s.file("histori2.dat").size(), 76u) << "N went back to the menu";
 }
 
-TEST_F(GrowsimSession, ScoreTableTiesAndNearTiesDoNotEnter)
-{
+TEST_F(GrowsimSession, ScoreTableTiesAndNearTiesDoNotEnter) {
     fs::path dir = fresh_folder();
-    write_scores(dir / "flor.pic", {{"Ana", "7.800"}, {"Bia", "7.312"}, {"Cid", "7.000"}, {"Dan", "6.000"},
-                                    {"Eli", "1.627"}});
+    write_scores(
+        dir / "flor.pic",
+        {{"Ana", "7.800"}, {"Bia", "7.312"}, {"Cid", "7.000"}, {"Dan", "6.000"}, {"Eli", "1.627"}});
     // 1.6275 (the double just below) is 1.627 at three decimals: equal to the fifth place, no
     // announcement. 7.312 equals place 2 and goes behind it, with an announcement key.
-    session s = play("growsim1", e1_start + "Space Enter \"9\" Enter \"Rui\" Enter Enter Enter Enter S "
-                                 "Enter \"50\" Enter \".1\" Enter x N Space" + quit, dir);
+    session s = play("growsim1",
+                     e1_start +
+                         "Space Enter \"9\" Enter \"Rui\" Enter Enter Enter Enter S "
+                         "Enter \"50\" Enter \".1\" Enter x N Space" +
+                         quit,
+                     dir);
     EXPECT_EQ(s.status, 0) << s.output;
     bytes table = s.file("flor.pic");
     ASSERT_EQ(table.size(), 250u);
@@ -352,12 +361,12 @@ TEST_F(GrowsimSession, ScoreTableTiesAndNearTiesDoNotEnter)
     EXPECT_EQ(scores, (std::vector<std::string>{"7.800", "7.312", "7.312", "7.000", "6.000"}));
     EXPECT_EQ(field(table, 100), "9  ");
     for (int i = 0; i < 5; ++i)
-        for (std::size_t at = i * 50 + 4 + names[i].size(); at < static_cast<std::size_t>(i * 50 + 40); ++at)
+        for (std::size_t at = i * 50 + 4 + names[i].size();
+             at < static_cast<std::size_t>(i * 50 + 40); ++at)
             ASSERT_EQ(table[at], 0) << "byte " << at << " behind a name";
 }
 
-TEST_F(GrowsimSession, ScoreFileThatCannotBeOpenedStopsBeforeGraphics)
-{
+TEST_F(GrowsimSession, ScoreFileThatCannotBeOpenedStopsBeforeGraphics) {
     fs::path dir = fresh_folder();
     fs::create_directory(dir / "flor.pic");
     session s = play("growsim1", "Enter", dir);
@@ -366,17 +375,20 @@ TEST_F(GrowsimSession, ScoreFileThatCannotBeOpenedStopsBeforeGraphics)
     EXPECT_TRUE(fs::is_directory(dir / "flor.pic"));
 }
 
-TEST_F(GrowsimSession, EndedFromOutsideAFinishedTrialIsKept)
-{
+TEST_F(GrowsimSession, EndedFromOutsideAFinishedTrialIsKept) {
     // The script runs out at the retry question: the trial is written with its problem.
-    session at_question = play("growsim2", e2_start + "Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter");
+    session at_question =
+        play("growsim2", e2_start + "Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter");
     EXPECT_EQ(at_question.status, 3);
-    EXPECT_EQ(at_question.file("histori2.dat"), record(2, "4  ", "Lu", "0", "0", "0", "1", "1.627m"));
+    EXPECT_EQ(at_question.file("histori2.dat"),
+              record(2, "4  ", "Lu", "0", "0", "0", "1", "1.627m"));
 
     // At the score announcement of the first edition: the trial and the whole table are kept.
-    session at_announcement = play("growsim1", e1_start + "Space Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter");
+    session at_announcement =
+        play("growsim1", e1_start + "Space Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter");
     EXPECT_EQ(at_announcement.status, 3);
-    EXPECT_EQ(at_announcement.file("histori1.dat"), record(1, "4  ", "Lu", "0", "0", "0", "1", "1.627m"));
+    EXPECT_EQ(at_announcement.file("histori1.dat"),
+              record(1, "4  ", "Lu", "0", "0", "0", "1", "1.627m"));
     EXPECT_EQ(at_announcement.file("flor.pic").size(), 250u);
 
     // While the quantities are typed: nothing is written.
@@ -385,15 +397,16 @@ TEST_F(GrowsimSession, EndedFromOutsideAFinishedTrialIsKept)
     EXPECT_EQ(typing.file("histori2.dat").size(), 0u);
 }
 
-TEST_F(GrowsimSession, RealWindowWritesTheSameHistoryAsHeadless)
-{
-    const std::string keys = e2_start + "Enter \"42\" Enter \"Ana\" Enter Enter Enter Enter N" + quit;
+TEST_F(GrowsimSession, RealWindowWritesTheSameHistoryAsHeadless) {
+    const std::string keys =
+        e2_start + "Enter \"42\" Enter \"Ana\" Enter Enter Enter Enter N" + quit;
     session headless = play("growsim2", keys);
     ASSERT_EQ(headless.status, 0) << headless.output;
 
     fs::path dir = fresh_folder();
-    std::string command = std::string("'") + TEST_SOURCE_DIR + "/window_session.sh' '" + program_dir +
-                          "/growsim2' '" + dir.string() + "' > '" + (dir / "xvfb.txt").string() + "' 2>&1";
+    std::string command = std::string("'") + TEST_SOURCE_DIR + "/window_session.sh' '" +
+                          program_dir + "/growsim2' '" + dir.string() + "' > '" +
+                          (dir / "xvfb.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "the virtual display could not be used";
     int status = -1;
     std::ifstream(dir / "status.txt") >> status;
@@ -402,4 +415,4 @@ TEST_F(GrowsimSession, RealWindowWritesTheSameHistoryAsHeadless)
     EXPECT_EQ(headless.file("histori2.dat"), record(2, "42 ", "Ana", "0", "0", "0", "1", "1.627m"));
 }
 
-} // namespace
+}  // namespace

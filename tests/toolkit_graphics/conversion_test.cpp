@@ -78,7 +78,7 @@ TEST(PointConversion, NegativeValuesTruncateTwice) {
     EXPECT_EQ(device_of(-1, -1).x, 0);
     EXPECT_EQ(device_of(-5, -5).x, -4);
     EXPECT_EQ(device_of(-5, -5).y, -4);
-    EXPECT_EQ(device_of(7, 7).x, 7); // non-negative values are unchanged on equal extents
+    EXPECT_EQ(device_of(7, 7).x, 7);  // non-negative values are unchanged on equal extents
 
     set_extents({639, 199}, simulation_space);
     const int16_t cases[][2] = {{-1, -1}, {-2, -3}, {-5, -9}};
@@ -128,7 +128,7 @@ TEST(Extents, LogicalExtentSetsThenReads) {
     logical_extent(320, 200, out);
     EXPECT_EQ(out[0], 320);
     EXPECT_EQ(out[1], 200);
-    logical_extent(100, 0, out); // a zero argument stores nothing
+    logical_extent(100, 0, out);  // a zero argument stores nothing
     EXPECT_EQ(out[0], 320);
     EXPECT_EQ(out[1], 200);
 }
@@ -137,7 +137,7 @@ TEST(EgaPaletteValue, MapsSixteenColoursAndKeepsNegatives) {
     const int8_t expected[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int8_t c = 0; c < 16; ++c) EXPECT_EQ(ega_palette_value(c), expected[c]) << int(c);
     EXPECT_EQ(ega_palette_value(-3), -3);
-    EXPECT_EQ(ega_palette_value(100), static_cast<int8_t>(148)); // 8-bit wrap
+    EXPECT_EQ(ega_palette_value(100), static_cast<int8_t>(148));  // 8-bit wrap
 }
 
-} // namespace
+}  // namespace

@@ -23,7 +23,7 @@ inline void open_adapter(const char *adapter, int16_t resolution_class = 2, int1
 }
 
 struct pixel_box {
-    int left, top, right, bottom; // inclusive; left > right when no pixel matched
+    int left, top, right, bottom;  // inclusive; left > right when no pixel matched
     bool operator==(const pixel_box &) const = default;
 };
 

@@ -14,33 +14,25 @@ namespace {
 struct open_case {
     const char *adapter;
     int16_t resolution_class, cga_mode;
-    int mode;                  // getgraphmode() afterwards
-    int16_t max_x, max_y;      // the recorded device extent
+    int mode;              // getgraphmode() afterwards
+    int16_t max_x, max_y;  // the recorded device extent
 };
 
 TEST(GraphicsOpen, ModeAndExtentPerAdapter) {
     const open_case cases[] = {
-        {"cga", 2, 0, 0, 319, 199},
-        {"cga", 2, 4, 4, 639, 199},
-        {"mcga", 2, 4, 4, 639, 199},
-        {"mcga", 2, 5, 5, 639, 479},
-        {"att400", 2, 5, 5, 639, 399},
-        {"att400", 2, 2, 2, 319, 199},
-        {"ega", 0, 0, 0, 639, 199},
-        {"ega", 1, 0, 0, 639, 199},
-        {"ega", 2, 0, 1, 639, 349},
-        {"ega64", 2, 0, 0, 639, 199},
-        {"vga", 0, 0, 0, 639, 199},
-        {"vga", 1, 0, 1, 639, 349},
-        {"vga", 2, 0, 2, 639, 479},
-        {"herc", 2, 0, 0, 719, 347},
-        {"pc3270", 2, 0, 0, 719, 349},
-        {"ibm8514", 2, 0, -1, 639, 479},
+        {"cga", 2, 0, 0, 319, 199},      {"cga", 2, 4, 4, 639, 199},
+        {"mcga", 2, 4, 4, 639, 199},     {"mcga", 2, 5, 5, 639, 479},
+        {"att400", 2, 5, 5, 639, 399},   {"att400", 2, 2, 2, 319, 199},
+        {"ega", 0, 0, 0, 639, 199},      {"ega", 1, 0, 0, 639, 199},
+        {"ega", 2, 0, 1, 639, 349},      {"ega64", 2, 0, 0, 639, 199},
+        {"vga", 0, 0, 0, 639, 199},      {"vga", 1, 0, 1, 639, 349},
+        {"vga", 2, 0, 2, 639, 479},      {"herc", 2, 0, 0, 719, 347},
+        {"pc3270", 2, 0, 0, 719, 349},   {"ibm8514", 2, 0, -1, 639, 479},
         {"egamono", 2, 0, -1, 639, 349},
     };
     for (const open_case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.adapter << " class " << c.resolution_class << " mode "
-                                        << c.cga_mode);
+        SCOPED_TRACE(testing::Message()
+                     << c.adapter << " class " << c.resolution_class << " mode " << c.cga_mode);
         physical_extent(1, 1);
         open_adapter(c.adapter, c.resolution_class, c.cga_mode);
         if (c.mode >= 0) {
@@ -99,7 +91,8 @@ TEST(GraphicsOpen, Ega64HighClassSetsOnlyFourEntries) {
         EXPECT_EQ(hardware.colors[i], mapped[i]);
     }
     EXPECT_EQ(record.entries[6], 6) << "entries past the count stay as the caller gave them";
-    for (int i = 4; i < 16; ++i) EXPECT_EQ(hardware.colors[i], defaults.colors[i]) << "palette " << i;
+    for (int i = 4; i < 16; ++i)
+        EXPECT_EQ(hardware.colors[i], defaults.colors[i]) << "palette " << i;
 
     record = simulation_palette();
     open_adapter("ega64", 0, 0, &record);
@@ -109,7 +102,7 @@ TEST(GraphicsOpen, Ega64HighClassSetsOnlyFourEntries) {
 
 TEST(GraphicsOpen, Ega64WithAnotherClassMapsNoMoreThanTheRecordHolds) {
     palette_record record = simulation_palette();
-    record.count = 200; // not written for an unknown class
+    record.count = 200;  // not written for an unknown class
     open_adapter("ega64", 7, 0, &record);
     EXPECT_EQ(record.count, 200);
     EXPECT_EQ(record.entries[15], 63);
@@ -151,15 +144,16 @@ TEST(BorderColour, PortsWriteTheTableValue) {
         set_border_colour_ports(c);
         EXPECT_EQ(dos::overscan_register(), table[c]) << "colour " << c;
     }
-    set_border_colour_ports(16); // outside the table: nothing is written
+    set_border_colour_ports(16);  // outside the table: nothing is written
     EXPECT_EQ(dos::overscan_register(), 63);
-    set_border_colour_bios(0x102); // only the low byte goes in BL
+    set_border_colour_bios(0x102);  // only the low byte goes in BL
     EXPECT_EQ(dos::bios_border_colour(), 2);
 }
 
 TEST(GraphicsOpenDeathTest, UnknownAdapterPrintsTheLibraryMessageAndExits) {
     library_defaults("no-such-adapter");
-    const std::string expected = std::string("GraphicsError: ") + gfx::grapherrormsg(gfx::graphresult());
+    const std::string expected =
+        std::string("GraphicsError: ") + gfx::grapherrormsg(gfx::graphresult());
     const std::string out_path = testing::TempDir() + "graphics_error.txt";
     EXPECT_EXIT(
         {
@@ -173,4 +167,4 @@ TEST(GraphicsOpenDeathTest, UnknownAdapterPrintsTheLibraryMessageAndExits) {
     EXPECT_EQ(text.str(), expected) << "the message, with no line end";
 }
 
-} // namespace
+}  // namespace

@@ -26,14 +26,24 @@ TEST_F(LogicalDrawing, WrappersConvertTheirCorners) {
         pixel_box drawn;
     };
     const wrapper_case cases[] = {
-        {"rectangle over the whole logical space", [] { lg_rectangle(0, 0, 319, 199); }, {0, 0, 639, 349}},
+        {"rectangle over the whole logical space",
+         [] { lg_rectangle(0, 0, 319, 199); },
+         {0, 0, 639, 349}},
         {"bar", [] { lg_bar(100, 50, 160, 100); }, {200, 88, 321, 175}},
         {"line", [] { lg_line(1, 1, 160, 100); }, {2, 2, 321, 175}},
         // The displacement is converted on its own: (60, 50) becomes (120, 88).
-        {"moveto then linerel", [] { lg_moveto(100, 50); lg_linerel(60, 50); }, {200, 88, 320, 176}},
-        {"ellipse radii 7 x 7 become 14 x 12", [] { lg_ellipse(160, 100, 0, 360, 7, 7); },
+        {"moveto then linerel",
+         [] {
+             lg_moveto(100, 50);
+             lg_linerel(60, 50);
+         },
+         {200, 88, 320, 176}},
+        {"ellipse radii 7 x 7 become 14 x 12",
+         [] { lg_ellipse(160, 100, 0, 360, 7, 7); },
          {321 - 14, 175 - 12, 321 + 14, 175 + 12}},
-        {"fillellipse", [] { lg_fillellipse(160, 100, 7, 7); }, {321 - 14, 175 - 12, 321 + 14, 175 + 12}},
+        {"fillellipse",
+         [] { lg_fillellipse(160, 100, 7, 7); },
+         {321 - 14, 175 - 12, 321 + 14, 175 + 12}},
         {"putpixel", [] { lg_putpixel(160, 100, 9); }, {321, 175, 321, 175}},
     };
     for (const wrapper_case &c : cases) {
@@ -73,7 +83,8 @@ TEST_F(LogicalDrawing, PolygonsDrawACopyAndLeaveTheCallersPointsAlone) {
     EXPECT_EQ(box_of(), (pixel_box{20, 18, 200, 175}));
 
     lg_drawpoly(3, points, 1);
-    EXPECT_EQ(gfx::getpixel(device_mid.x, device_mid.y), 15u) << "closed: the edge back to the start";
+    EXPECT_EQ(gfx::getpixel(device_mid.x, device_mid.y), 15u)
+        << "closed: the edge back to the start";
 
     gfx::cleardevice();
     gfx::setfillstyle(gfx::SOLID_FILL, 4);
@@ -86,7 +97,7 @@ TEST_F(LogicalDrawing, PolygonsDrawACopyAndLeaveTheCallersPointsAlone) {
         EXPECT_EQ(points[i].x, triangle[i].x);
         EXPECT_EQ(points[i].y, triangle[i].y);
     }
-    lg_drawpoly(0, points, 1); // nothing to copy: nothing drawn, no read before the array
+    lg_drawpoly(0, points, 1);  // nothing to copy: nothing drawn, no read before the array
 }
 
 TEST_F(LogicalDrawing, RoundedFrameRingsAreDevicePixelsInsideTheConvertedBox) {
@@ -164,10 +175,12 @@ struct fold_case {
 
 TEST(ColourFolding, SetColourFoldsOntoTheDevicesColours) {
     const fold_case cases[] = {
-        {"cga", 0, 3, 3, 3},  {"cga", 0, 3, 4, 1},   {"cga", 0, 3, 5, 2},   {"cga", 0, 3, 6, 3},
-        {"cga", 0, 3, 10, 1}, {"cga", 0, 3, 12, 3},  {"cga", 0, 3, 14, 2},  {"cga", 0, 3, 15, 3},
-        {"cga", 4, 1, 1, 1},  {"cga", 4, 1, 14, 1},  {"cga", 4, 1, 2, 1},   {"cga", 4, 1, 0, 0},
-        {"vga", 0, 15, 14, 14}, {"vga", 0, 15, 15, 15}, {"vga", 0, 15, 16, 1}, {"vga", 0, 15, 30, 15},
+        {"cga", 0, 3, 3, 3},    {"cga", 0, 3, 4, 1},    {"cga", 0, 3, 5, 2},
+        {"cga", 0, 3, 6, 3},    {"cga", 0, 3, 10, 1},   {"cga", 0, 3, 12, 3},
+        {"cga", 0, 3, 14, 2},   {"cga", 0, 3, 15, 3},   {"cga", 4, 1, 1, 1},
+        {"cga", 4, 1, 14, 1},   {"cga", 4, 1, 2, 1},    {"cga", 4, 1, 0, 0},
+        {"vga", 0, 15, 14, 14}, {"vga", 0, 15, 15, 15}, {"vga", 0, 15, 16, 1},
+        {"vga", 0, 15, 30, 15},
     };
     for (const fold_case &c : cases) {
         open_adapter(c.adapter, 2, c.cga_mode);
@@ -182,17 +195,19 @@ TEST(ColourFolding, SetFillTurnsSolidColoursIntoDotsOnTwoColours) {
         int16_t cga_mode, pattern, colour;
         int set_pattern, set_colour;
     } const cases[] = {
-        {4, 1, 0, 0, 1}, {4, 1, 1, 10, 1}, {4, 1, 2, 11, 1}, {4, 1, 3, 1, 1}, {4, 1, 9, 1, 1},
-        {4, 4, 0, 4, 0}, {4, 4, 3, 4, 1},
-        {0, 4, 5, 4, 2}, {0, 1, 14, 1, 2}, {0, 1, 2, 1, 2}, {0, 11, 6, 11, 3},
+        {4, 1, 0, 0, 1},  {4, 1, 1, 10, 1}, {4, 1, 2, 11, 1},  {4, 1, 3, 1, 1},
+        {4, 1, 9, 1, 1},  {4, 4, 0, 4, 0},  {4, 4, 3, 4, 1},   {0, 4, 5, 4, 2},
+        {0, 1, 14, 1, 2}, {0, 1, 2, 1, 2},  {0, 11, 6, 11, 3},
     };
     for (const fill_case &c : cases) {
         open_adapter("cga", 2, c.cga_mode);
         lg_set_fill(c.pattern, c.colour);
         gfx::fillsettingstype fill{};
         gfx::getfillsettings(&fill);
-        EXPECT_EQ(fill.pattern, c.set_pattern) << "mode " << c.cga_mode << " fill " << c.pattern << ", " << c.colour;
-        EXPECT_EQ(fill.color, c.set_colour) << "mode " << c.cga_mode << " fill " << c.pattern << ", " << c.colour;
+        EXPECT_EQ(fill.pattern, c.set_pattern)
+            << "mode " << c.cga_mode << " fill " << c.pattern << ", " << c.colour;
+        EXPECT_EQ(fill.color, c.set_colour)
+            << "mode " << c.cga_mode << " fill " << c.pattern << ", " << c.colour;
     }
     open_adapter("vga", 2);
     lg_set_fill(1, 14);
@@ -216,7 +231,8 @@ TEST(TextStyle, FitsTheReferenceLetterToTheGridCell) {
     };
     // The text style reads only the recorded device extent, so the extents are set directly.
     for (const grid_case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.max_x << " x " << c.max_y << ", " << c.columns << " x " << c.rows);
+        SCOPED_TRACE(testing::Message()
+                     << c.max_x << " x " << c.max_y << ", " << c.columns << " x " << c.rows);
         physical_extent(c.max_x, c.max_y);
         lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, c.columns, c.rows);
         EXPECT_NEAR(gfx::textwidth("M"), c.cell_w, 1);
@@ -231,4 +247,4 @@ TEST(TextStyle, FitsTheReferenceLetterToTheGridCell) {
     EXPECT_EQ(text.charsize, 0);
 }
 
-} // namespace
+}  // namespace

@@ -23,9 +23,13 @@ protected:
 
 TEST_F(FramedLabels, WidthOfEmptyControlAndTextLabels) {
     EXPECT_EQ(label_width(""), 0);
-    EXPECT_EQ(label_width("\x07" "abc"), m_width) << "a control code counts as one letter";
+    EXPECT_EQ(label_width("\x07"
+                          "abc"),
+              m_width)
+        << "a control code counts as one letter";
     EXPECT_EQ(label_width("\x19"), m_width);
-    const char *accented = "\x90" "xito"; // E acute in code page 437, above 127
+    const char *accented = "\x90"
+                           "xito";  // E acute in code page 437, above 127
     EXPECT_EQ(label_width(accented), gfx::textwidth(accented));
     EXPECT_EQ(label_width("Esc Sair"), gfx::textwidth("Esc Sair"));
 }
@@ -60,7 +64,8 @@ TEST_F(FramedLabels, TextLabelWithNoMarginTouchesTheText) {
 }
 
 TEST_F(FramedLabels, ControlCodeLabelIsDrawnWholeAsText) {
-    const char *label = "\x07" "Ajuda";
+    const char *label = "\x07"
+                        "Ajuda";
     framed_label(200, 100, label, TEXT_COLOUR, FRAME_COLOUR, 1);
     const int h = gfx::textheight(label);
     EXPECT_EQ(box_of(FRAME_COLOUR), (pixel_box{198, 99, 200 + m_width + 1, 100 + h + 2}));
@@ -76,7 +81,10 @@ TEST_F(FramedLabels, ArrowsPointTheirTipsAndLeaveTheFillAlone) {
         int16_t code;
         int tip_x, tip_y;
     } const cases[] = {
-        {24, cx, y}, {25, cx, y + m_height}, {26, x0, cy}, {27, x0 + m_width, cy},
+        {24, cx, y},
+        {25, cx, y + m_height},
+        {26, x0, cy},
+        {27, x0 + m_width, cy},
     };
     for (const arrow_case &c : cases) {
         gfx::cleardevice();
@@ -95,4 +103,4 @@ TEST_F(FramedLabels, ArrowsPointTheirTipsAndLeaveTheFillAlone) {
     EXPECT_TRUE(screen_is_blank()) << "no symbol for other codes";
 }
 
-} // namespace
+}  // namespace

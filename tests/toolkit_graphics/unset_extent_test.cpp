@@ -19,7 +19,7 @@ TEST(UnsetExtents, ReadAsZeroAndConversionsLeavePointsAlone) {
     EXPECT_EQ(p[0].x, 10);
     EXPECT_EQ(p[0].y, 20);
 
-    physical_extent(639, 349); // only the logical extent is still zero
+    physical_extent(639, 349);  // only the logical extent is still zero
     to_device_points(p, 1);
     EXPECT_EQ(p[0].x, 10);
 }

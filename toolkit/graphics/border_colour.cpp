@@ -11,17 +11,17 @@ namespace {
 constexpr int16_t border_colour_table[16] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 9, 18, 27, 36, 45, 54, 63};
 
 constexpr int VIDEO_BIOS = 0x10;
-constexpr int INPUT_STATUS_1 = 0x3DA;      // reading it resets the attribute flip-flop to index
+constexpr int INPUT_STATUS_1 = 0x3DA;  // reading it resets the attribute flip-flop to index
 constexpr int ATTRIBUTE_CONTROLLER = 0x3C0;
-constexpr unsigned char OVERSCAN_REGISTER = 0x11; // palette-address-source bit (20h) clear
+constexpr unsigned char OVERSCAN_REGISTER = 0x11;  // palette-address-source bit (20h) clear
 
-} // namespace
+}  // namespace
 
 void set_border_colour_bios(int16_t colour) {
     dos::REGS in{};
     dos::REGS out{};
-    in.h.ah = 0x0B; // set colour palette
-    in.h.bh = 0;    // background and border colour
+    in.h.ah = 0x0B;  // set colour palette
+    in.h.bh = 0;     // background and border colour
     in.h.bl = static_cast<uint8_t>(colour);
     dos::int86(VIDEO_BIOS, &in, &out);
 }

@@ -22,7 +22,7 @@ int16_t two_colour_pattern(int16_t colour) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void lg_set_colour(int16_t colour) { gfx::setcolor(fold_colour(colour, gfx::getmaxcolor())); }
 

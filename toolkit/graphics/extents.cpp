@@ -9,7 +9,7 @@ int16_t device_max_y_value = 0;
 int16_t logical_max_x_value = 0;
 int16_t logical_max_y_value = 0;
 
-} // namespace
+}  // namespace
 
 int16_t physical_extent(int16_t x, int16_t y) {
     if (x == 0) return device_max_x_value;

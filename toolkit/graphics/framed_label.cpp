@@ -1,29 +1,34 @@
 // Small framed labels in device pixels: a text, or an arrow symbol, with a rectangle round it.
 // Sizes come from the current text style, with "M" as the reference letter.
-#include "toolkit/graphics/logical.h"
 #include "toolkit/graphics/int16_math.h"
+#include "toolkit/graphics/logical.h"
 
 namespace {
 
-enum arrow_codes : unsigned char { ARROW_UP = 24, ARROW_DOWN = 25, ARROW_LEFT = 26, ARROW_RIGHT = 27 };
+enum arrow_codes : unsigned char {
+    ARROW_UP = 24,
+    ARROW_DOWN = 25,
+    ARROW_LEFT = 26,
+    ARROW_RIGHT = 27
+};
 
 bool is_arrow_code(unsigned char c) { return c >= ARROW_UP && c <= ARROW_RIGHT; }
 
 int16_t width_of(const char *text) { return lg16::low16(gfx::textwidth(text)); }
 int16_t height_of(const char *text) { return lg16::low16(gfx::textheight(text)); }
 
-} // namespace
+}  // namespace
 
 int16_t label_width(const char *label) {
     const auto first = static_cast<unsigned char>(label[0]);
     if (first == 0) return 0;
-    if (first < 32) return width_of("M"); // a control code stands for one letter
+    if (first < 32) return width_of("M");  // a control code stands for one letter
     return width_of(label);
 }
 
 void draw_arrow(int16_t x, int16_t y, int16_t code) {
     using namespace lg16;
-    if (code < ARROW_UP || code > ARROW_RIGHT) return; // no symbol for other codes
+    if (code < ARROW_UP || code > ARROW_RIGHT) return;  // no symbol for other codes
     gfx::fillsettingstype saved{};
     gfx::getfillsettings(&saved);
     gfx::setfillstyle(gfx::SOLID_FILL, gfx::getcolor());
@@ -51,7 +56,7 @@ void draw_arrow(int16_t x, int16_t y, int16_t code) {
         shaft_from = {right, cy}, shaft_to = {x0, cy};
         head[0] = {x0, cy}, head[1] = {cx, y}, head[2] = {cx, bottom};
         break;
-    default: // ARROW_RIGHT
+    default:  // ARROW_RIGHT
         shaft_from = {x0, cy}, shaft_to = {right, cy};
         head[0] = {right, cy}, head[1] = {cx, y}, head[2] = {cx, bottom};
         break;
@@ -62,8 +67,8 @@ void draw_arrow(int16_t x, int16_t y, int16_t code) {
     gfx::setfillstyle(saved.pattern, saved.color);
 }
 
-void framed_label(int16_t x, int16_t y, const char *label, int16_t text_colour, int16_t frame_colour,
-                  int16_t margin) {
+void framed_label(int16_t x, int16_t y, const char *label, int16_t text_colour,
+                  int16_t frame_colour, int16_t margin) {
     using namespace lg16;
     const int16_t w = label_width(label);
     if (w == 0) return;

@@ -15,13 +15,17 @@ void set_mapped_palette(palette_record *palette, unsigned entries) {
 }
 
 // CGA, MCGA and AT&T 400: the mode is the caller's CGA mode number.
-void open_cga_class(int driver, int16_t cga_mode, const palette_record *palette, int16_t border_colour) {
+void open_cga_class(int driver, int16_t cga_mode, const palette_record *palette,
+                    int16_t border_colour) {
     if (driver == gfx::CGA) set_border_colour_bios(border_colour);
     gfx::setgraphmode(cga_mode);
     gfx::setbkcolor(palette->entries[0]);
     // The mode is compared unsigned, so a negative one falls to the 320-wide extent.
     switch (static_cast<uint16_t>(cga_mode)) {
-    case 0: case 1: case 2: case 3: physical_extent(319, 199); break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: physical_extent(319, 199); break;
     case 4: physical_extent(639, 199); break;
     case 5: physical_extent(639, driver == gfx::MCGA ? 479 : 399); break;
     default: physical_extent(319, 199); break;
@@ -65,7 +69,7 @@ void open_vga(int16_t resolution_class, const palette_record *palette, int16_t b
     for (int i = 0; i < 16; ++i) gfx::setpalette(i, palette->entries[i]);
 }
 
-} // namespace
+}  // namespace
 
 void graphics_open(int16_t resolution_class, int16_t cga_mode, palette_record *palette,
                    int16_t border_colour) {
@@ -88,6 +92,6 @@ void graphics_open(int16_t resolution_class, int16_t cga_mode, palette_record *p
     case gfx::IBM8514: physical_extent(639, 479); break;
     case gfx::HERCMONO: physical_extent(719, 347); break;
     case gfx::PC3270: physical_extent(719, 349); break;
-    default: break; // an unknown driver: nothing is set
+    default: break;  // an unknown driver: nothing is set
     }
 }

@@ -8,7 +8,9 @@
 namespace lg16 {
 
 // The low 16 bits of a value, read as signed.
-constexpr int16_t low16(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+constexpr int16_t low16(int64_t value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
 
 constexpr int16_t add(int16_t a, int16_t b) { return low16(int32_t{a} + b); }
 constexpr int16_t sub(int16_t a, int16_t b) { return low16(int32_t{a} - b); }
@@ -18,4 +20,4 @@ constexpr int16_t mul(int16_t a, int16_t b) { return low16(int32_t{a} * b); }
 // quotient's low 16 bits.
 constexpr int16_t div(int16_t a, int16_t b) { return low16(int32_t{a} / b); }
 
-} // namespace lg16
+}  // namespace lg16

@@ -1,8 +1,8 @@
 // Conversion of point arrays between the logical space and the device space, in place.
 // The arithmetic is exact: a 32-bit product, a truncating 32-bit division of which only the
 // low 16 bits are kept, then a 16-bit rounding step (q + 1) / 2 that also truncates.
-#include "toolkit/graphics/logical.h"
 #include "toolkit/graphics/int16_math.h"
+#include "toolkit/graphics/logical.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ int16_t scale(int16_t value, int16_t to_extent, int16_t from_extent) {
 
 // A conversion out of an extent that is still zero would divide by zero; the points are then
 // left as they are, so drawing before the device or the logical space is set cannot crash.
-void convert(point *points, int16_t count, int16_t to_x, int16_t to_y, int16_t from_x, int16_t from_y) {
+void convert(point *points, int16_t count, int16_t to_x, int16_t to_y, int16_t from_x,
+             int16_t from_y) {
     if (from_x == 0 || from_y == 0) return;
     for (int16_t i = 0; i < count; ++i) {
         points[i].x = scale(points[i].x, to_x, from_x);
@@ -30,7 +31,7 @@ void convert(point *points, int16_t count, int16_t to_x, int16_t to_y, int16_t f
     }
 }
 
-} // namespace
+}  // namespace
 
 void to_device_points(point *points, int16_t count) {
     int16_t logical[2];

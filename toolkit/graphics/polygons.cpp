@@ -17,7 +17,7 @@ std::unique_ptr<point[]> device_copy(int16_t count, const point *points, int16_t
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 void lg_drawpoly(int16_t count, const point *points, int16_t close) {
     const int16_t extra = close != 0 ? 1 : 0;

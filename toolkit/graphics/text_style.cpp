@@ -1,10 +1,10 @@
 // A stroked font sized so that its letters fill a grid of columns and rows on any device.
-#include "toolkit/graphics/logical.h"
 #include "toolkit/graphics/int16_math.h"
+#include "toolkit/graphics/logical.h"
 
 namespace {
 
-constexpr int REFERENCE_SIZE = 4; // the size at which the reference letter is measured
+constexpr int REFERENCE_SIZE = 4;  // the size at which the reference letter is measured
 
 // The device length in pixels divided into cells, rounded: ((max + 1) * 2 / cells + 1) / 2,
 // all in 16 bits. No cells at all leaves the reference size in that direction.
@@ -14,7 +14,7 @@ int16_t cell_pixels(int16_t device_max, int16_t cells, int16_t reference) {
     return div(add(div(mul(add(device_max, 1), 2), cells), 1), 2);
 }
 
-} // namespace
+}  // namespace
 
 void lg_set_text_style(int16_t font, int16_t direction, int16_t columns, int16_t rows) {
     gfx::settextstyle(font, gfx::HORIZ_DIR, REFERENCE_SIZE);
@@ -23,5 +23,5 @@ void lg_set_text_style(int16_t font, int16_t direction, int16_t columns, int16_t
     const int16_t mx = cell_pixels(device_max_x(), columns, w);
     const int16_t my = cell_pixels(device_max_y(), rows, h);
     gfx::setusercharsize(mx, w, my, h);
-    gfx::settextstyle(font, direction, 0); // size 0: the user character size just set
+    gfx::settextstyle(font, direction, 0);  // size 0: the user character size just set
 }

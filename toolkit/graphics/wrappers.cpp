@@ -15,7 +15,7 @@ point device_point(int16_t x, int16_t y) {
     return p[0];
 }
 
-} // namespace
+}  // namespace
 
 void lg_bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     point p[2] = {{left, top}, {right, bottom}};
@@ -23,7 +23,8 @@ void lg_bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     gfx::bar(p[0].x, p[0].y, p[1].x, p[1].y);
 }
 
-void lg_bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth, int16_t top_flag) {
+void lg_bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
+              int16_t top_flag) {
     // The depth is a horizontal size; the y of its point is converted and not used.
     point p[3] = {{left, top}, {right, bottom}, {depth, 0}};
     to_device(p);

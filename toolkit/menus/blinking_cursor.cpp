@@ -12,20 +12,20 @@ bool cursor_shown = false;
 // A phase of the blink lasts this many ticks and one more (about 0.6 s).
 constexpr int32_t blink_ticks = 10;
 
-} // namespace
+}  // namespace
 
 uint8_t read_key_blinking(int16_t x, int16_t y) {
     for (;;) {
         int32_t now = static_cast<int32_t>(dos::biostime(0, 0));
         // A signed 32-bit difference of BIOS tick counts, as the phase length is defined.
-        if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(last_blink_ticks)) > blink_ticks) {
+        if (static_cast<int32_t>(static_cast<uint32_t>(now) -
+                                 static_cast<uint32_t>(last_blink_ticks)) > blink_ticks) {
             gfx::setcolor(cursor_shown ? 0 : 1);
             cursor_shown = !cursor_shown;
             gfx::outtextxy(x, y, "_");
             last_blink_ticks = now;
         }
-        if (dos::bioskey(1) != 0)
-            break;
+        if (dos::bioskey(1) != 0) break;
     }
     gfx::setcolor(0);
     gfx::outtextxy(x, y, "_");

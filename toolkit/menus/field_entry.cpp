@@ -5,8 +5,8 @@
 #include "toolkit/menus/entry_fields.h"
 #include "toolkit/menus/field_entry.h"
 
-void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, bool masked, char *text,
-                       char sample_letter, int16_t left_margin) {
+void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, bool masked,
+                       char *text, char sample_letter, int16_t left_margin) {
     field->x = x;
     field->y = y;
     field->size = size;
@@ -39,8 +39,7 @@ uint8_t field_entry_read_key(const field_entry *field) {
 }
 
 bool field_entry_append(field_entry *field, char c) {
-    if (field->length >= field->size)
-        return false;
+    if (field->length >= field->size) return false;
     field->text[field->length] = c;
     field->mask[field->length] = '*';
     ++field->length;
@@ -51,10 +50,10 @@ bool field_entry_append(field_entry *field, char c) {
 }
 
 void field_entry_backspace(field_entry *field, int16_t extra_height) {
-    if (field->length == 0)
-        return;
+    if (field->length == 0) return;
     const char *shown = field_entry_shown(field);
-    gfx::bar(field->x, field->y, field->x + gfx::textwidth(shown), field->y + gfx::textheight(shown) + extra_height);
+    gfx::bar(field->x, field->y, field->x + gfx::textwidth(shown),
+             field->y + gfx::textheight(shown) + extra_height);
     --field->length;
     field->text[field->length] = '\0';
     field->mask[field->length] = '\0';

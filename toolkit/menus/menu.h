@@ -8,13 +8,13 @@
 // 16 bytes each (N: the options per item, the same for all items of a menu), so the array is
 // walked with a stride that depends on N. Declare the records as menu_item_with<N>.
 struct menu_item {
-    uint16_t type;      // menu_item_kind
-    int16_t x, y;       // logical position of the text's top left corner
-    int16_t visible;    // 0: never drawn nor selected
-    uint16_t size;      // choice list: options in use; fields: most characters
-    int32_t min, max;   // number fields: the accepted range
-    int32_t value;      // choice list: index of the shown option; number fields: the number
-    char text[31];      // label and text-field text; edit buffer of number fields
+    uint16_t type;     // menu_item_kind
+    int16_t x, y;      // logical position of the text's top left corner
+    int16_t visible;   // 0: never drawn nor selected
+    uint16_t size;     // choice list: options in use; fields: most characters
+    int32_t min, max;  // number fields: the accepted range
+    int32_t value;     // choice list: index of the shown option; number fields: the number
+    char text[31];     // label and text-field text; edit buffer of number fields
 };
 
 template <int N>
@@ -24,14 +24,18 @@ struct menu_item_with {
 };
 
 enum menu_item_kind : uint16_t {
-    MENU_CHOICE = 0, MENU_NUMBER = 1, MENU_TEXT = 2, MENU_LABEL = 3,
-    MENU_MASKED_NUMBER = 4, MENU_MASKED_TEXT = 5
+    MENU_CHOICE = 0,
+    MENU_NUMBER = 1,
+    MENU_TEXT = 2,
+    MENU_LABEL = 3,
+    MENU_MASKED_NUMBER = 4,
+    MENU_MASKED_TEXT = 5
 };
 
 struct menu_label {
-    char text[31];      // title, legend or prompt; empty: no legend box; 24..27: an arrow
-    uint8_t key[2];     // the character as read (upper case), or 0 and the extended scan code
-    int16_t x, y;       // logical position; negative: the role's default
+    char text[31];   // title, legend or prompt; empty: no legend box; 24..27: an arrow
+    uint8_t key[2];  // the character as read (upper case), or 0 and the extended scan code
+    int16_t x, y;    // logical position; negative: the role's default
 };
 
 // The caller's callback: code -1 when the menu opens, else the index of the item activated.

@@ -14,10 +14,8 @@ point label_point(const menu_label *label, int16_t default_x, int16_t default_y)
     point p{label->x, label->y};
     to_device_points(&p, 1);
     // Each coordinate takes its default on its own.
-    if (label->x < 0)
-        p.x = default_x;
-    if (label->y < 0)
-        p.y = default_y;
+    if (label->x < 0) p.x = default_x;
+    if (label->y < 0) p.y = default_y;
     return p;
 }
 
@@ -25,8 +23,7 @@ void draw_menu_title(const menu_label *labels) {
     const menu_label &title = labels[LABEL_TITLE];
     gfx::setcolor(2);
     point p = label_point(&title, static_cast<int16_t>(device_max_x() / 2), 0);
-    if (title.x < 0)
-        gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
+    if (title.x < 0) gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
     gfx::outtextxy(p.x, p.y, title.text);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
 }
@@ -41,7 +38,8 @@ void draw_confirm_prompt(const menu_label *labels) {
     const menu_label &question = labels[LABEL_CONFIRM];
     gfx::setcolor(3);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
-    point p = label_point(&question, static_cast<int16_t>(device_max_x() / 2), current_menu_metrics().legend_y);
+    point p = label_point(&question, static_cast<int16_t>(device_max_x() / 2),
+                          current_menu_metrics().legend_y);
     gfx::outtextxy(p.x, p.y, question.text);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
 }
@@ -69,13 +67,13 @@ void draw_menu_item(const menu_item *item, int16_t options_per_item, int16_t fla
 
 void draw_menu(menu_state *menu, int16_t border) {
     draw_menu_title(menu->labels);
-    if (border != 0)
-        draw_menu_border();
+    if (border != 0) draw_menu_border();
     draw_key_legend(menu->labels, false);
     for (int16_t index = 0; index < menu->count; ++index) {
         const menu_item *item = menu_item_at(menu->items, index, menu->options_per_item);
         if (item->visible != 0)
             draw_menu_item(item, menu->options_per_item,
-                           index == menu->current_index ? REDRAW_TEXT | REDRAW_HIGHLIGHT : REDRAW_TEXT);
+                           index == menu->current_index ? REDRAW_TEXT | REDRAW_HIGHLIGHT
+                                                        : REDRAW_TEXT);
     }
 }

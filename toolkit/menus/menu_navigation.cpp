@@ -32,7 +32,7 @@ bool label_key_is(const menu_label &label, uint8_t character, uint8_t extended) 
     return label.key[0] == character && label.key[1] == extended;
 }
 
-} // namespace
+}  // namespace
 
 int16_t read_menu_key(const menu_label *labels, int16_t first, int16_t last) {
     for (;;) {
@@ -43,11 +43,11 @@ int16_t read_menu_key(const menu_label *labels, int16_t first, int16_t last) {
             // Left and Right stand in for the previous and next keys when those are the arrows.
             if (extended == dos::SCAN_LEFT && label_key_is(labels[LABEL_PREVIOUS], 0, dos::SCAN_UP))
                 extended = dos::SCAN_UP;
-            else if (extended == dos::SCAN_RIGHT && label_key_is(labels[LABEL_NEXT], 0, dos::SCAN_DOWN))
+            else if (extended == dos::SCAN_RIGHT &&
+                     label_key_is(labels[LABEL_NEXT], 0, dos::SCAN_DOWN))
                 extended = dos::SCAN_DOWN;
         }
         for (int16_t index = first; index <= last; ++index)
-            if (label_key_is(labels[index], character, extended))
-                return index;
+            if (label_key_is(labels[index], character, extended)) return index;
     }
 }

@@ -14,21 +14,25 @@ struct menu_state {
     int16_t options_per_item;
     menu_label *labels;
     menu_callback callback;
-    int8_t *redraw_flags;       // one byte per item
+    int8_t *redraw_flags;  // one byte per item
     int16_t current_index;
     menu_item *current;
 };
 
 // Label roles, by index in the array of eight.
 enum menu_label_role : int16_t {
-    LABEL_TITLE = 0, LABEL_PREVIOUS = 1, LABEL_NEXT = 2, LABEL_ACTIVATE = 3,
-    LABEL_ACCEPT = 4, LABEL_QUIT = 5, LABEL_CONFIRM = 6, LABEL_CANCEL = 7
+    LABEL_TITLE = 0,
+    LABEL_PREVIOUS = 1,
+    LABEL_NEXT = 2,
+    LABEL_ACTIVATE = 3,
+    LABEL_ACCEPT = 4,
+    LABEL_QUIT = 5,
+    LABEL_CONFIRM = 6,
+    LABEL_CANCEL = 7
 };
 
 // Redraw bits, set by the callback and used by draw_menu_item.
-enum menu_redraw_bits : int16_t {
-    REDRAW_TEXT = 1, REDRAW_ERASE = 2, REDRAW_HIGHLIGHT = 4
-};
+enum menu_redraw_bits : int16_t { REDRAW_TEXT = 1, REDRAW_ERASE = 2, REDRAW_HIGHLIGHT = 4 };
 
 // ---- Records (menu_records.cpp) --------------------------------------------------------------
 bool menu_item_selectable(const menu_item *item);
@@ -49,9 +53,9 @@ int16_t read_menu_key(const menu_label *labels, int16_t first, int16_t last);
 // ---- Drawing (menu_drawing.cpp) -------------------------------------------------------------
 // "M" in the menu's text style, and the legend row's default top y.
 struct menu_metrics {
-    int16_t letter_width;       // W
-    int16_t letter_height;      // H
-    int16_t legend_y;           // B = device max y - 2H
+    int16_t letter_width;   // W
+    int16_t letter_height;  // H
+    int16_t legend_y;       // B = device max y - 2H
 };
 menu_metrics current_menu_metrics();
 point label_point(const menu_label *label, int16_t default_x, int16_t default_y);

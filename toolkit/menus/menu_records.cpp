@@ -21,11 +21,13 @@ void copy_bounded(char *out, const char *text, std::size_t limit) {
     out[length] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 menu_item *menu_item_at(void *items, int16_t index, int16_t options_per_item) {
-    std::size_t stride = sizeof(menu_item) + option_bytes * static_cast<std::size_t>(options_per_item);
-    return reinterpret_cast<menu_item *>(static_cast<char *>(items) + stride * static_cast<std::size_t>(index));
+    std::size_t stride =
+        sizeof(menu_item) + option_bytes * static_cast<std::size_t>(options_per_item);
+    return reinterpret_cast<menu_item *>(static_cast<char *>(items) +
+                                         stride * static_cast<std::size_t>(index));
 }
 
 char *menu_item_option(menu_item *item, int16_t option) {
@@ -54,14 +56,11 @@ void clamp_item(menu_item *item) {
     case MENU_CHOICE:
         if (item->value >= static_cast<int32_t>(item->size))
             item->value = static_cast<int32_t>(item->size) - 1;
-        if (item->value < 0)
-            item->value = 0;
+        if (item->value < 0) item->value = 0;
         break;
     case MENU_NUMBER:
-        if (item->value > item->max)
-            item->value = item->max;
-        if (item->value < item->min)
-            item->value = item->min;
+        if (item->value > item->max) item->value = item->max;
+        if (item->value < item->min) item->value = item->min;
         break;
     case MENU_TEXT:
         if (strnlen(item->text, sizeof item->text) > field_size(item))
@@ -74,8 +73,7 @@ void clamp_item(menu_item *item) {
 }
 
 void mask_text(char *text) {
-    for (; *text != '\0'; ++text)
-        *text = '*';
+    for (; *text != '\0'; ++text) *text = '*';
 }
 
 void menu_item_shown_text(const menu_item *item, int16_t options_per_item, char *out) {
@@ -84,21 +82,17 @@ void menu_item_shown_text(const menu_item *item, int16_t options_per_item, char 
     case MENU_CHOICE:
         // A value outside the item's option texts shows nothing rather than foreign memory.
         if (item->value >= 0 && item->value < options_per_item)
-            copy_bounded(out, menu_item_option(const_cast<menu_item *>(item), static_cast<int16_t>(item->value)),
-                         option_bytes);
+            copy_bounded(
+                out,
+                menu_item_option(const_cast<menu_item *>(item), static_cast<int16_t>(item->value)),
+                option_bytes);
         break;
     case MENU_NUMBER:
-    case MENU_MASKED_NUMBER:
-        std::snprintf(out, 32, "%" PRId32, item->value);
-        break;
+    case MENU_MASKED_NUMBER: std::snprintf(out, 32, "%" PRId32, item->value); break;
     case MENU_TEXT:
     case MENU_LABEL:
-    case MENU_MASKED_TEXT:
-        copy_bounded(out, item->text, sizeof item->text - 1);
-        break;
-    default:
-        break;
+    case MENU_MASKED_TEXT: copy_bounded(out, item->text, sizeof item->text - 1); break;
+    default: break;
     }
-    if (item->type == MENU_MASKED_NUMBER || item->type == MENU_MASKED_TEXT)
-        mask_text(out);
+    if (item->type == MENU_MASKED_NUMBER || item->type == MENU_MASKED_TEXT) mask_text(out);
 }

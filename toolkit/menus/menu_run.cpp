@@ -9,8 +9,7 @@
 
 void refresh_menu(menu_state *menu, int16_t code) {
     std::memset(menu->redraw_flags, 0, static_cast<std::size_t>(menu->count));
-    if (menu->callback != nullptr)
-        menu->callback(menu->items, code, menu->redraw_flags);
+    if (menu->callback != nullptr) menu->callback(menu->items, code, menu->redraw_flags);
     for (int16_t index = 0; index < menu->count; ++index) {
         int8_t flags = menu->redraw_flags[index];
         if (flags > 0) {
@@ -23,16 +22,12 @@ void refresh_menu(menu_state *menu, int16_t code) {
 
 void activate_item(menu_item *item, const menu_label *labels) {
     switch (item->type) {
-    case MENU_CHOICE:
-        step_choice(item);
-        return;
+    case MENU_CHOICE: step_choice(item); return;
     case MENU_NUMBER:
     case MENU_TEXT:
     case MENU_MASKED_NUMBER:
-    case MENU_MASKED_TEXT:
-        break;
-    default:
-        return;
+    case MENU_MASKED_TEXT: break;
+    default: return;
     }
     clear_key_legend(labels);
     draw_key_legend(labels, true);
@@ -58,24 +53,27 @@ void move_highlight(menu_state *menu, void (*step)(menu_state *)) {
 bool confirm_quit(const menu_label *labels) {
     clear_key_legend(labels);
     draw_confirm_prompt(labels);
-    if (read_menu_key(labels, LABEL_CONFIRM, LABEL_CANCEL) == LABEL_CONFIRM)
-        return true;
+    if (read_menu_key(labels, LABEL_CONFIRM, LABEL_CANCEL) == LABEL_CONFIRM) return true;
     clear_key_legend(labels);
     draw_key_legend(labels, false);
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int16_t menu_run(void *items, int16_t count, int16_t options_per_item, menu_label *labels,
                  menu_callback callback, int16_t border) {
-    if (count < 1)
-        return 0;
+    if (count < 1) return 0;
     // Without its redraw flags the menu cannot run; the caller sees a quit, never a choice.
     auto *flags = static_cast<int8_t *>(std::calloc(static_cast<std::size_t>(count), 1));
-    if (flags == nullptr)
-        return 0;
-    menu_state menu{items, count, options_per_item, labels, callback, flags, 0,
+    if (flags == nullptr) return 0;
+    menu_state menu{items,
+                    count,
+                    options_per_item,
+                    labels,
+                    callback,
+                    flags,
+                    0,
                     menu_item_at(items, 0, options_per_item)};
     step_to_selectable(&menu, next_menu_item);
 
@@ -89,24 +87,17 @@ int16_t menu_run(void *items, int16_t count, int16_t options_per_item, menu_labe
     int16_t outcome = -1;
     while (outcome < 0) {
         switch (read_menu_key(labels, LABEL_PREVIOUS, LABEL_QUIT)) {
-        case LABEL_PREVIOUS:
-            move_highlight(&menu, prev_menu_item);
-            break;
-        case LABEL_NEXT:
-            move_highlight(&menu, next_menu_item);
-            break;
+        case LABEL_PREVIOUS: move_highlight(&menu, prev_menu_item); break;
+        case LABEL_NEXT: move_highlight(&menu, next_menu_item); break;
         case LABEL_ACTIVATE:
             draw_menu_item(menu.current, options_per_item, REDRAW_ERASE);
             activate_item(menu.current, labels);
             draw_menu_item(menu.current, options_per_item, REDRAW_TEXT | REDRAW_HIGHLIGHT);
             refresh_menu(&menu, menu.current_index);
             break;
-        case LABEL_ACCEPT:
-            outcome = 1;
-            break;
+        case LABEL_ACCEPT: outcome = 1; break;
         case LABEL_QUIT:
-            if (confirm_quit(labels))
-                outcome = 0;
+            if (confirm_quit(labels)) outcome = 0;
             break;
         }
     }

@@ -15,16 +15,14 @@ namespace {
 // characters, so it is read in 64 bits: a number too long for 32 bits is out of range, never
 // wrapped into it.
 bool entry_in_range(const menu_item *item, const char *entry, int32_t *value) {
-    if (entry[0] == '\0')
-        return false;
+    if (entry[0] == '\0') return false;
     long long v = std::strtoll(entry, nullptr, 10);
-    if (v < item->min || v > item->max)
-        return false;
+    if (v < item->min || v > item->max) return false;
     *value = static_cast<int32_t>(v);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void edit_number_field(menu_item *item, bool masked) {
     point at{item->x, item->y};
@@ -36,7 +34,8 @@ void edit_number_field(menu_item *item, bool masked) {
     for (uint8_t key = 0; key != dos::KEY_ENTER;) {
         key = field_entry_read_key(&field);
         // A sign only as the first character, and it counts towards the size like a digit.
-        bool sign_taken = field.length == 0 && ((key == '-' && item->min < 0) || (key == '+' && item->max >= 0));
+        bool sign_taken =
+            field.length == 0 && ((key == '-' && item->min < 0) || (key == '+' && item->max >= 0));
         if (sign_taken || std::isdigit(key))
             field_entry_append(&field, static_cast<char>(key));
         else if (key == dos::KEY_BACKSPACE)

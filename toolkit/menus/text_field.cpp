@@ -24,7 +24,6 @@ void edit_text_field(menu_item *item, bool masked) {
     }
 
     // An empty entry keeps the old text.
-    if (field.length > 0)
-        std::memcpy(item->text, entry, field.length + 1u);
+    if (field.length > 0) std::memcpy(item->text, entry, field.length + 1u);
     field_entry_finish(&field);
 }

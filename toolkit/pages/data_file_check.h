@@ -10,7 +10,8 @@
 // The data-file checksum: the sum over the bytes b[i] of (b[i] XOR (i mod 256)), as a 32-bit
 // value. start_index is the position of bytes[0] in the file, so a file can be summed in
 // pieces: sum(whole) = sum(first part, 0) + sum(rest, length of first part).
-int32_t data_file_checksum(const unsigned char *bytes, std::size_t count, std::size_t start_index = 0);
+int32_t data_file_checksum(const unsigned char *bytes, std::size_t count,
+                           std::size_t start_index = 0);
 
 // Code 0 stores the two texts (they are not copied and must outlive every check) and returns
 // null; code 1 returns the first text, code 2 the second; any other code returns null.

@@ -14,25 +14,22 @@ char *page_text = nullptr;
 std::vector<const char *> page_starts;
 int16_t current_page = -1;
 
-void release_page_text()
-{
+void release_page_text() {
     delete[] page_text;
     page_text = nullptr;
     std::vector<const char *>().swap(page_starts);
 }
 
-int16_t load_page_file(const char *name)
-{
+int16_t load_page_file(const char *name) {
     const char *path = dos::searchpath(name);
-    if (path == nullptr)
-        return 0;
+    if (path == nullptr) return 0;
     int handle = dos::open(path, dos::O_RDONLY | dos::O_TEXT);
-    if (handle < 0)
-        return 0;
+    if (handle < 0) return 0;
     long length = dos::filelength(handle);
     // A file of page_file_max_bytes or more is outside what a page text may hold: refused
     // rather than read past the end of its buffer.
-    char *text = (length > 0 && length < page_file_max_bytes) ? new (std::nothrow) char[length + 1] : nullptr;
+    char *text = (length > 0 && length < page_file_max_bytes) ? new (std::nothrow) char[length + 1]
+                                                              : nullptr;
     if (text == nullptr) {
         dos::close(handle);
         return 0;
@@ -54,11 +51,9 @@ int16_t load_page_file(const char *name)
     return 1;
 }
 
-int16_t show_next_page()
-{
+int16_t show_next_page() {
     // After a release the index may still point at a page, but there is no text to draw.
-    if (current_page < 0 || page_text == nullptr)
-        return 0;
+    if (current_page < 0 || page_text == nullptr) return 0;
     const char *next = render_page(page_starts[static_cast<std::size_t>(current_page)]);
     if (next == nullptr) {
         current_page = -1;
@@ -70,24 +65,15 @@ int16_t show_next_page()
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-const char *page_file_text()
-{
-    return page_text;
-}
+const char *page_file_text() { return page_text; }
 
-int16_t show_page_file(const char *name, int16_t command)
-{
+int16_t show_page_file(const char *name, int16_t command) {
     switch (command) {
-    case page_load:
-        return load_page_file(name);
-    case page_show:
-        return show_next_page();
-    case page_release:
-        release_page_text();
-        return 1;
-    default:
-        return 0;
+    case page_load: return load_page_file(name);
+    case page_show: return show_next_page();
+    case page_release: release_page_text(); return 1;
+    default: return 0;
     }
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 enum page_command_code : int16_t {
-    page_load = 256,      // load the named file: 1 when loaded; 0 when not found, unopenable or empty
-    page_show = 512,      // show the current page and step on: 1 when another page follows
-    page_release = 2048   // free the loaded text: 1
+    page_load = 256,  // load the named file: 1 when loaded; 0 when not found, unopenable or empty
+    page_show = 512,  // show the current page and step on: 1 when another page follows
+    page_release = 2048  // free the loaded text: 1
 };
 
 // Page files are shorter than this; a longer one is refused by the load.

@@ -17,20 +17,17 @@ constexpr int16_t base_columns = 40;
 constexpr int16_t base_rows = 25;
 
 // Numbers and products are kept to 16 bits after each operation, as on the original machine.
-int16_t cut16(int32_t value)
-{
+int16_t cut16(int32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
 }
 
 // A command's next number: decimal as atol reads it, cut to 16 bits; a missing one is 0.
-int16_t next_number(char **rest)
-{
+int16_t next_number(char **rest) {
     const char *word = next_page_word(rest);
     return word != nullptr ? cut16(static_cast<int32_t>(std::strtol(word, nullptr, 10))) : 0;
 }
 
-void place_picture(char **rest)
-{
+void place_picture(char **rest) {
     char name[picture_name_max + 1] = "";
     if (const char *word = next_page_word(rest)) {
         std::strncpy(name, word, picture_name_max);
@@ -42,25 +39,22 @@ void place_picture(char **rest)
     draw_picture(name, x, y);
 }
 
-} // namespace
+}  // namespace
 
-page_state begin_page()
-{
+page_state begin_page() {
     lg_set_text_style(base_font, gfx::HORIZ_DIR, base_columns, base_rows);
     auto unit = static_cast<int16_t>(gfx::textheight("M"));
     auto m_width = static_cast<int16_t>(gfx::textwidth("M"));
     return page_state{0, 1, 1, 0, unit, m_width, unit};
 }
 
-const char *run_page_command(const char *line, page_state *state, int16_t *page_end)
-{
+const char *run_page_command(const char *line, page_state *state, int16_t *page_end) {
     const char *next = following_line(line);
     char text[page_line_max + 1];
     copy_page_line(line, text);
     char *rest = text;
     const char *keyword = next_page_word(&rest);
-    if (keyword == nullptr)
-        return next;
+    if (keyword == nullptr) return next;
 
     if (std::strcmp(keyword, "#CENTRED") == 0) {
         state->alignment = 1;
@@ -95,8 +89,7 @@ const char *run_page_command(const char *line, page_state *state, int16_t *page_
     return next;
 }
 
-const char *draw_text_line(const char *line, page_state *state)
-{
+const char *draw_text_line(const char *line, page_state *state) {
     const char *next = following_line(line);
     char text[page_line_max + 1];
     copy_page_line(line, text);
@@ -112,15 +105,15 @@ const char *draw_text_line(const char *line, page_state *state)
     gfx::textsettingstype style{};
     gfx::gettextsettings(&style);
     lg_set_text_style(static_cast<int16_t>(style.font), static_cast<int16_t>(style.direction),
-                      static_cast<int16_t>(base_columns / state->size), static_cast<int16_t>(base_rows / state->size));
+                      static_cast<int16_t>(base_columns / state->size),
+                      static_cast<int16_t>(base_rows / state->size));
     gfx::setcolor(state->colour);
     gfx::outtextxy(x, cut16(state->y - 2), text);
     state->y = cut16(state->y + cut16(state->size * state->step));
     return next;
 }
 
-const char *render_page(const char *start)
-{
+const char *render_page(const char *start) {
     page_state state = begin_page();
     int16_t page_end = 0;
     const char *at = start;

@@ -10,15 +10,16 @@
 
 inline constexpr int16_t picture_width = 66;
 inline constexpr int16_t picture_height = 34;
-inline constexpr int32_t picture_pixels = picture_width * picture_height;     // 2244
+inline constexpr int32_t picture_pixels = picture_width * picture_height;  // 2244
 inline constexpr std::size_t picture_header_bytes = 4;
 inline constexpr std::size_t picture_run_bytes = 4;
-inline constexpr std::size_t picture_max_bytes = picture_header_bytes + picture_pixels * picture_run_bytes; // 8980
-inline constexpr std::size_t picture_name_max = 29;   // longer names are cut
+inline constexpr std::size_t picture_max_bytes =
+    picture_header_bytes + picture_pixels * picture_run_bytes;  // 8980
+inline constexpr std::size_t picture_name_max = 29;             // longer names are cut
 
 // Where a picture lands on the device: each picture pixel is scale_x by scale_y device pixels.
 struct picture_placement {
-    int left, top;         // device pixel of the top-left corner
+    int left, top;  // device pixel of the top-left corner
     int scale_x, scale_y;
 };
 

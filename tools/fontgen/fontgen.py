@@ -135,14 +135,15 @@ def bitmap_face(consolefonts, height, face16=None):
 
 def write_bitmap_faces(path, faces):
     out = [GENERATED_HEADER,
-           '#include "platform/graphics/font_faces.h"', "", "namespace gfx::detail {", ""]
+           '#include "platform/graphics/font_faces.h"', "", "namespace gfx::detail {", "",
+           "// clang-format off"]
     for height, rows in faces:
         out.append(f"const uint8_t bitmap_face_8x{height}[256][{height}] = {{")
         for code, glyph in enumerate(rows):
             out.append("    {" + ", ".join(f"0x{b:02x}" for b in glyph) + f"}},  // {code}")
         out.append("};")
         out.append("")
-    out.append("} // namespace gfx::detail")
+    out += ["// clang-format on", "", "} // namespace gfx::detail"]
     open(path, "w").write("\n".join(out) + "\n")
 
 # ----------------------------------------------------------------------------------------
@@ -415,7 +416,8 @@ def stroked_face(hershey):
 
 def write_stroked_face(path, face):
     out = [GENERATED_HEADER, '#include "platform/graphics/font_faces.h"', "",
-           "namespace gfx::detail {", "", "const stroke_point stroked_points[] = {"]
+           "namespace gfx::detail {", "", "// clang-format off",
+           "const stroke_point stroked_points[] = {"]
     index, entries = 0, []
     for code, (left, right, strokes) in enumerate(face):
         first = index
@@ -432,6 +434,7 @@ def write_stroked_face(path, face):
             if not -127 <= x <= 127 or not -127 <= y <= 127:
                 raise SystemExit(f"glyph {code}: point out of range")
     out += ["};", "", "const stroke_glyph stroked_glyphs[256] = {"] + entries + ["};", "",
+                                                                                "// clang-format on", "",
                                                                                 "} // namespace gfx::detail"]
     open(path, "w").write("\n".join(out) + "\n")
 
