@@ -77,6 +77,14 @@ bool read_record() {
     return true;
 }
 
+// One key, an extended key (0, then its scan code) taken whole: a page break or the end waits
+// for one press, not for one code, so PgDn or an arrow never turns two pages at once.
+char read_whole_key() {
+    int key = dos::getch();
+    if (key == 0) dos::getch();
+    return static_cast<char>(key);
+}
+
 }  // namespace
 
 void listar() {
@@ -87,12 +95,12 @@ void listar() {
     bool have_record = read_record();
     for (;;) {
         if (tecla == dos::KEY_ESCAPE || !have_record) {
-            dos::getch();
+            read_whole_key();
             return;
         }
         show_record(++row);
         if (row == last_record_row) {
-            tecla = static_cast<char>(dos::getch());
+            tecla = read_whole_key();
             if (tecla == dos::KEY_ESCAPE) continue;  // no further page; the next key ends
             draw_heading(continuation_heading);
             row = heading_last_row;

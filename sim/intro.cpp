@@ -5,6 +5,7 @@
 #include "page_file_sum.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
+#include "sim/keyboard.h"
 #include "toolkit/graphics/logical.h"
 #include "toolkit/pages/data_file_check.h"
 #include "toolkit/pages/page_file.h"
@@ -14,17 +15,6 @@ namespace {
 // Static: the check keeps pointers to them for the rest of the run.
 const char fatal_first_text[] = "There is an error in ";
 const char fatal_second_text[] = "Please reinstall your software";
-
-// One key press. An extended key arrives as 0 and then its scan code; both are taken here,
-// so that a scan code never passes for a character.
-int read_key() {
-    int key = dos::getch();
-    if (key == 0) {
-        dos::getch();
-        return 0;
-    }
-    return key;
-}
 
 void draw_title_frames() {
     gfx::setcolor(3);
@@ -48,8 +38,10 @@ void show_intro_pages(const char *name) {
     draw_title_frames();
     show_page_file(name, page_show);
 
+    // An extended key is read whole (its low byte is 0), so its scan code never passes for a
+    // character.
     int key;
-    do key = read_key();
+    do key = read_key() & 0xFF;
     while (key != dos::KEY_SPACE && key != dos::KEY_ENTER);
     gfx::clearviewport();
 
@@ -59,7 +51,7 @@ void show_intro_pages(const char *name) {
         int16_t more;
         do {
             more = show_page_file(name, page_show);
-            read_key();
+            wait_any_key();
             gfx::clearviewport();
         } while (more != 0);
     }

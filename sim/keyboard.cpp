@@ -11,6 +11,8 @@ uint16_t read_key() {
     return static_cast<uint16_t>(code & 0xff);
 }
 
+void wait_any_key() { read_key(); }
+
 void ring_bell() { dos::putchar(7); }
 
 // Reads keys until the low byte is one of the accepted characters; anything else, an

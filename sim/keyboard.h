@@ -13,6 +13,9 @@ inline constexpr double blink_cycle_time = 1.0;  // one show-and-hide cycle
 // An ordinary key is its upper-cased character in the low byte; an extended key has 0 in the
 // low byte and its scan code in the high byte.
 uint16_t read_key();
+// Waits for one key and discards it; an extended key is taken whole, so that its second code
+// never reaches the screen after this one.
+void wait_any_key();
 void ring_bell();
 char wait_yes_no();  // 'S' or 'N'; s and n count as their capitals
 void wait_space();

@@ -1,6 +1,6 @@
 // The "Tabela de Scores" screen, laid out in device pixels for the 640 x 480 screen.
-#include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
+#include "sim/keyboard.h"
 #include "sim/score_table.h"
 #include "sim/trial_record.h"
 
@@ -44,5 +44,5 @@ void show_score_table() {
             gfx::outtextxy(510, y, " ---  ");
         }
     }
-    dos::getch();
+    wait_any_key();
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
+#include "sim/keyboard.h"
 #include "sim/trial_record.h"
 
 score_entry score_table[score_places];
@@ -147,7 +148,7 @@ static void announce_new_score() {
     gfx::setcolor(5);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
     for (int y = 430; y <= 432; ++y) gfx::outtextxy(20, y, message);
-    dos::getch();
+    wait_any_key();
     gfx::setcolor(4);
     gfx::setfillstyle(gfx::SOLID_FILL, 0);
     gfx::bar(20, 430, 640, 460);

@@ -33,6 +33,11 @@ void expect_pupil_row(const screen &s, int row, int n) {
     EXPECT_EQ(at(s, row, 5, name.size()), text(name)) << "row " << row;
 }
 
+// Pupils first to last in the rows from row 4 on.
+void expect_pupil_rows(const screen &s, int first, int last) {
+    for (int n = first; n <= last; ++n) expect_pupil_row(s, 4 + n - first, n);
+}
+
 TEST_F(ListerRun, MissingFileIsCreatedEmptyAndOneKeyEnds) {
     const run_result r = run(1, "@snap first.txt Space");
     EXPECT_EQ(r.status, 0) << r.output;  // 3 would mean it waited for a second key
@@ -49,7 +54,7 @@ TEST_F(ListerRun, TwentyRecordsFillRowsFourToTwentyThreeThenAnEmptyPage) {
     EXPECT_EQ(r.status, 0) << r.output;
     const screen p1 = snap("p1.txt");
     expect_heading(p1, true);
-    for (int n = 1; n <= 20; ++n) expect_pupil_row(p1, 3 + n, n);
+    expect_pupil_rows(p1, 1, 20);
     EXPECT_TRUE(blank_row(p1, 24));
     const screen p2 = snap("p2.txt");
     expect_heading(p2, false);
@@ -74,6 +79,19 @@ TEST_F(ListerRun, EscapeAtAPageBreakDrawsNoFurtherPage) {
     const screen s = snap("last.txt");
     expect_heading(s, true);
     expect_pupil_row(s, 23, 20);
+}
+
+TEST_F(ListerRun, AnExtendedKeyAtAPageBreakTurnsOnePage) {
+    // PgDn and Right send two codes each (0, then the scan code); each turns one page.
+    write_history("histori1.dat", records_e1(44));
+    const run_result r = run(1, "PgDn @snap p2.txt Right @snap p3.txt F1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const screen p2 = snap("p2.txt");
+    expect_heading(p2, false);
+    expect_pupil_rows(p2, 21, 40);
+    const screen p3 = snap("p3.txt");
+    expect_pupil_rows(p3, 41, 44);
+    EXPECT_TRUE(blank_row(p3, 8));
 }
 
 TEST_F(ListerRun, FieldsStandAtTheirColumnsAsStored) {

@@ -336,6 +336,18 @@ TEST_F(GrowsimSession, QuitQuestionAnsweredNoThenYes) {
     EXPECT_EQ(s.file("histori2.dat").size(), 76u) << "N went back to the menu";
 }
 
+TEST_F(GrowsimSession, AnExtendedKeyOnTheScoreScreensIsOneKey) {
+    // Delete sends 0 and then its scan code 83, the code of "S": on the announcement neither
+    // half may answer the retry question, on the score table after a problem neither may open
+    // the menu's quit question.
+    const std::string trial = e1_start + "Space Enter \"4\" Enter \"Lu\" Enter Enter Enter Enter ";
+    session by_x = play("growsim1", trial + "x N Space @snap menu.png", fresh_folder("-x"));
+    session by_delete = play("growsim1", trial + "Del N Del @snap menu.png", fresh_folder("-del"));
+    ASSERT_FALSE(by_x.file("menu.png").empty());
+    EXPECT_EQ(by_delete.file("menu.png"), by_x.file("menu.png")) << "the menu, and no question";
+    EXPECT_EQ(by_delete.file("histori1.dat"), record(1, "4  ", "Lu", "0", "0", "0", "1", "1.627m"));
+}
+
 TEST_F(GrowsimSession, ScoreTableTiesAndNearTiesDoNotEnter) {
     fs::path dir = fresh_folder();
     write_scores(
