@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -65,11 +66,12 @@ struct session {
 
 class GrowsimSession : public ::testing::Test {
 protected:
-    // A fresh folder with the shipped data, plus any files a test lays there first.
+    // A fresh folder with the shipped data, plus any files a test lays there first. Named
+    // after the process too, so that test runs side by side never share one.
     fs::path fresh_folder(const std::string &suffix = "") {
         fs::path dir =
             fs::temp_directory_path() /
-            ("verdanto-session-" +
+            ("verdanto-session-" + std::to_string(::getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
         fs::remove_all(dir);
         fs::create_directories(dir);
