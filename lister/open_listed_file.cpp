@@ -11,8 +11,7 @@ std::FILE *pont_fich = nullptr;
 namespace {
 
 [[noreturn]] void cannot_open(const char *name) {
-    std::fprintf(stderr, "Cannot open the history file %s: %s\n", name, std::strerror(errno));
-    dos::exit(1);
+    dos::fatal(1, "Cannot open the history file %s: %s\n", name, std::strerror(errno));
 }
 
 // A folder of that name opens for reading too; the first read tells.

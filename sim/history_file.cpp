@@ -26,7 +26,7 @@ long whole_records_end(std::FILE *file) {
 }
 
 void report_failed_append(const char *reason) {
-    std::fprintf(stderr, "%s: the trial could not be saved: %s\n", history_name(), reason);
+    dos::warn("%s: the trial could not be saved: %s\n", history_name(), reason);
 }
 
 }  // namespace
@@ -39,10 +39,8 @@ void open_history_file() {
         history = std::fopen(name, "wb+x");
         if (history) dos::commit_directory_of(name);  // the new file's entry reaches the disk too
     }
-    if (!history) {
-        dos::printf("Cannot open the history file %s: %s\n", name, std::strerror(errno));
-        dos::exit(1);
-    }
+    if (!history)
+        dos::fatal(1, "Cannot open the history file %s: %s\n", name, std::strerror(errno));
     // Unbuffered: each record goes to the file in one write, and nothing of a failed write is
     // left in a buffer to reach the file later, behind the cut.
     std::setvbuf(history, nullptr, _IONBF, 0);

@@ -41,9 +41,7 @@ void open_score_file() {
     if (score_file == nullptr && errno == ENOENT) score_file = std::fopen(score_file_name, "w+b");
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
-        int reason = errno;
-        dos::printf("Cannot open the score file %s: %s\n", score_file_name, std::strerror(reason));
-        dos::exit(1);
+        dos::fatal(1, "Cannot open the score file %s: %s\n", score_file_name, std::strerror(errno));
     }
     load_score_table();
 }
@@ -115,20 +113,31 @@ static bool replace_by_rename(const unsigned char *bytes) {
 }
 
 // The folder refuses new files: overwrite the table in place without cutting it first.
-static void replace_in_place(const unsigned char *bytes) {
+// Gives the reason of the first step that failed, null when the table is on the disk.
+static const char *replace_in_place(const unsigned char *bytes) {
+    errno = 0;
     std::FILE *f = std::fopen(score_file_name, "r+b");
     if (f == nullptr) f = std::fopen(score_file_name, "wb");
-    if (f == nullptr) return;
-    write_synced(f, bytes);
-    dos::chsize(dos::fileno(f), static_cast<long>(score_file_size));
-    dos::commit(dos::fileno(f));
-    std::fclose(f);
+    if (f == nullptr) return std::strerror(errno);
+    errno = 0;
+    const char *reason = nullptr;
+    auto note = [&reason](bool ok) {
+        if (!ok && reason == nullptr) reason = errno ? std::strerror(errno) : "short write";
+    };
+    note(write_synced(f, bytes));
+    note(dos::chsize(dos::fileno(f), static_cast<long>(score_file_size)) == 0);
+    note(dos::commit(dos::fileno(f)) == 0);  // the cut reaches the disk too
+    note(std::fclose(f) == 0);
+    return reason;
 }
 
 void save_score_table() {
     unsigned char bytes[score_file_size];
     score_file_bytes(bytes);
-    if (!replace_by_rename(bytes)) replace_in_place(bytes);
+    if (replace_by_rename(bytes)) return;
+    // Reported as a trial that could not be saved is: the run goes on.
+    if (const char *reason = replace_in_place(bytes))
+        dos::warn("%s: the score table could not be saved: %s\n", score_file_name, reason);
 }
 
 int insert_score(double rounded, const char *nro, const char *nome) {

@@ -73,7 +73,7 @@ void snapshot(const std::string &file) {
     if (ok)
         dos::internal::log_event("snap %s", file.c_str());
     else
-        std::fprintf(stderr, "@snap: cannot write %s\n", file.c_str());
+        dos::warn("@snap: cannot write %s\n", file.c_str());
 }
 
 // Takes the @wait steps before the next key, so that they lengthen this wait.

@@ -25,6 +25,18 @@ void platform_start(program_kind kind);
 // flushed. Every exit of the program goes through here.
 [[noreturn]] void exit(int status);
 
+// Ends a program that cannot go on: graphics closed and the terminal restored first, then the
+// message (formatted as printf does, written as it is: no line end is added) goes where this
+// program's messages go, and the program ends with status through exit. A graphics program's
+// messages go to its standard output, the console it was started from; a text program's
+// standard output is its screen, so they go to standard error, as do the platform's own when
+// it cannot start.
+[[noreturn]] void fatal(int status, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// A message that does not end the program (a trial that could not be saved): to standard
+// error, so that it neither draws over the screen nor mixes with the program's output.
+void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // Called once when the user ends the program from outside (the window closed, Ctrl-C,
 // the key script run out), before the platform ends it with dos::exit. The program closes
 // its files here. Only one hook; a later call replaces it.

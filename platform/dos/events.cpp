@@ -18,7 +18,7 @@ void open_events_file() {
     if (!path || !*path) return;
     events = std::fopen(path, "w");
     if (!events) {
-        std::fprintf(stderr, "VERDANTO_EVENTS: cannot write %s: %s\n", path, std::strerror(errno));
+        dos::warn("VERDANTO_EVENTS: cannot write %s: %s\n", path, std::strerror(errno));
         return;
     }
     // Each line reaches the file at once, so it is complete whatever ends the program.

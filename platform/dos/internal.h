@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -19,6 +20,14 @@ namespace dos::internal {
 
 const platform::backend &active_backend();  // starts the platform (graphics kind) when needed
 program_kind active_kind();
+// Where this program's messages go: a graphics program's standard output is the console it
+// was started from (the DOS console once graphics is off); a text program's is its screen, so
+// its messages go to standard error, as do the platform's own while it starts.
+std::FILE *message_stream();
+
+// Graphics off, the speaker silent, the backend closed (the terminal or window put back) and
+// the end logged with status; the first step of every end of the program.
+void close_platform(int status);
 bool graphics_is_open();  // the framebuffer is on
 
 // The user ended the program from outside: the shutdown hook runs once, then dos::exit.

@@ -21,6 +21,7 @@ program_kind running_kind = program_kind::graphics;
 void (*shutdown_hook)() = nullptr;
 bool shutdown_hook_called = false;
 void (*emergency_restore)() = nullptr;
+bool starting = false;  // inside platform_start, until the backend is open
 volatile std::sig_atomic_t caught_signal = 0;
 
 // The graphics library's screen is the backend's; initgraph starts the platform if need be.
@@ -73,20 +74,15 @@ void close_running(const int *status, bool close_graphics = true) {
 // window all the same.
 void end_at_return_from_main() { close_running(nullptr, false); }
 
-[[noreturn]] void fail_start(int status, const char *what, const char *why) {
-    std::fprintf(stderr, "%s: %s\n", what, why);
-    std::exit(status);
-}
-
 }  // namespace
 
 void platform_start(program_kind kind) {
     if (running) return;
+    starting = true;
     const char *chosen = std::getenv("VERDANTO_BACKEND");
     if (!chosen || !*chosen) chosen = kind == program_kind::graphics ? "window" : "terminal";
     const platform::backend *b = platform::find_backend(chosen);
-    if (!b)
-        fail_start(2, "VERDANTO_BACKEND", "no backend of that name (headless, window, terminal)");
+    if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (headless, window, terminal)\n");
 
     static bool end_registered = false;
     if (!end_registered) end_registered = std::atexit(end_at_return_from_main) == 0;
@@ -98,10 +94,9 @@ void platform_start(program_kind kind) {
     if (!b->open(kind, &why)) {
         running = nullptr;
         restore_signal_handlers();
-        internal::close_events_file();
-        std::fprintf(stderr, "%s backend: %s\n", b->name, why);
-        std::exit(b == &platform::headless_backend ? 2 : 1);
+        fatal(b == &platform::headless_backend ? 2 : 1, "%s backend: %s\n", b->name, why);
     }
+    starting = false;
     internal::reset_clock();
     internal::reset_console();
     gfx::set_display_hooks({open_screen, close_screen, mode_changed});
@@ -110,7 +105,7 @@ void platform_start(program_kind kind) {
 void set_shutdown_hook(void (*hook)()) { shutdown_hook = hook; }
 
 [[noreturn]] void exit(int status) {
-    close_running(&status);
+    internal::close_platform(status);
     std::fflush(nullptr);
     std::exit(status);
 }
@@ -135,6 +130,12 @@ const platform::backend &active_backend() {
 }
 
 program_kind active_kind() { return running_kind; }
+
+std::FILE *message_stream() {
+    return running_kind == program_kind::graphics && !starting ? stdout : stderr;
+}
+
+void close_platform(int status) { close_running(&status); }
 
 bool graphics_is_open() { return gfx::framebuffer().open; }
 

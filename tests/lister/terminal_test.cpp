@@ -91,5 +91,24 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
         << "the shell's own screen is back";
 }
 
+TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {
+    fs::create_directory(dir / "histori1.dat");
+    // \\$: the status of the program, not of the shell that starts tmux.
+    const std::string shell =
+        "VERDANTO_BACKEND= VERDANTO_KEYS= '" + program(1) + "'; echo \\$? > status.txt; sleep 60";
+    ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s lister -c '" + dir.string() +
+                           "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"")
+                              .c_str()),
+              0);
+    ASSERT_TRUE(eventually([&] { return fs::exists(dir / "status.txt"); }));
+    ASSERT_TRUE(eventually([&] { return read_file("status.txt") == "1\n"; }));
+    std::string shown;
+    for (const std::u32string &row : capture()) shown += narrow(row) + "\n";
+    EXPECT_NE(shown.find("Cannot open the history file histori1.dat: Is a directory"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");
+}
+
 }  // namespace
 }  // namespace lister_test

@@ -1,6 +1,7 @@
 // The rules of the number field and of the score table, without a screen.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +155,23 @@ TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes) {
         EXPECT_STREQ(&content[40], "7.200");
         EXPECT_STREQ(&content[54], "old2");
     }
+}
+
+TEST(ScoreFile, ATableThatCannotBeSavedEitherWayIsReportedAndTheRunGoesOn) {
+    auto dir = std::filesystem::temp_directory_path() / "verdanto-score-unsaved";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "flor.pic");  // neither replaced nor overwritten
+    std::filesystem::create_directory(dir / "flor.pic.new");
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    set_table({7.2, 3.1});
+    testing::internal::CaptureStderr();
+    save_score_table();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(messages, "flor.pic: the score table could not be saved: " +
+                            std::string(std::strerror(EISDIR)) + "\n");
 }
 
 }  // namespace

@@ -77,10 +77,7 @@ void graphics_open(int16_t resolution_class, int16_t cga_mode, palette_record *p
     int mode = 0;
     gfx::initgraph(&driver, &mode, " ");
     const int result = gfx::graphresult();
-    if (result < 0) {
-        dos::printf("GraphicsError: %s", gfx::grapherrormsg(result));
-        dos::exit(1);
-    }
+    if (result < 0) dos::fatal(1, "GraphicsError: %s", gfx::grapherrormsg(result));
     switch (driver) {
     case gfx::CGA:
     case gfx::MCGA:

@@ -1,7 +1,6 @@
 #include "toolkit/pages/data_file_check.h"
 
 #include "platform/dos/dos.h"
-#include "platform/graphics/graphics.h"
 
 namespace {
 
@@ -10,13 +9,8 @@ const char *fatal_first = nullptr;
 const char *fatal_second = nullptr;
 
 [[noreturn]] void fail_data_file(const char *name) {
-    // Graphics first, so that the message lands on the text console and stays visible.
-    gfx::closegraph();
-    dos::clrscr();
-    if (fatal_first != nullptr)
-        dos::printf("\n%s%s\n%s\n\n", fatal_first, name,
-                    fatal_second != nullptr ? fatal_second : "");
-    dos::exit(1);
+    if (fatal_first == nullptr) dos::exit(1);  // no texts stored: nothing to say
+    dos::fatal(1, "\n%s%s\n%s\n\n", fatal_first, name, fatal_second != nullptr ? fatal_second : "");
 }
 
 // The checksum of an open file, read in pieces so that no file size needs a block of its size.

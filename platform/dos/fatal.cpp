@@ -1,0 +1,48 @@
+// The one way out of a program that cannot go on, and the one way of saying that something
+// went wrong without ending. A fatal message is written only once the screen is given back, so
+// that it stays visible in the terminal that started the program and no window or terminal
+// mode is left behind.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+std::string formatted(const char *format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+[[noreturn]] void fatal(int status, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatted(format, args);
+    va_end(args);
+    std::FILE *to = internal::message_stream();
+    internal::close_platform(status);
+    std::fputs(message.c_str(), to);
+    dos::exit(status);
+}
+
+void warn(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatted(format, args);
+    va_end(args);
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace dos
