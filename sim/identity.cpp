@@ -8,13 +8,15 @@
 #include "sim/history_file.h"
 #include "sim/keyboard.h"
 
-static void show_number() {
+namespace {
+
+void show_number() {
     gfx::bar(256, 176, 279, 191);
     dos::gotoxy(33, 12);
     dos::printf("%s", aluno.nro);
 }
 
-static void read_pupil_number() {
+void read_pupil_number() {
     std::memcpy(aluno.nro, "   ", 4);
     int digits = 0;
     int key;
@@ -36,6 +38,8 @@ static void read_pupil_number() {
         show_number();
     } while (key != dos::KEY_ENTER);
 }
+
+}  // namespace
 
 void enter_identity() {
     gfx::setcolor(4);

@@ -15,9 +15,11 @@ void wait_any_key() { read_key(); }
 
 void ring_bell() { dos::putchar(7); }
 
+namespace {
+
 // Reads keys until the low byte is one of the accepted characters; anything else, an
 // extended key included, rings the bell.
-static char wait_for_one_of(const char *accepted) {
+char wait_for_one_of(const char *accepted) {
     for (;;) {
         uint16_t key = read_key();
         char low = static_cast<char>(key & 0xff);
@@ -26,6 +28,8 @@ static char wait_for_one_of(const char *accepted) {
         ring_bell();
     }
 }
+
+}  // namespace
 
 char wait_yes_no() { return wait_for_one_of("SN"); }
 

@@ -11,12 +11,15 @@
 #include "sim/trial_screen.h"
 #include "toolkit/graphics/logical.h"
 
+namespace {
+
 // Entries 0..3 are the program's colours; 4..15 hold 4..15, the values that the EGA path
 // maps to the standard colours.
 // KEPT QUIRK: on VGA the sixteen entries go to the hardware unmapped, so entries 6 and 8..15
 // show the colours that those raw values give there, not the standard brown and bright ones.
-static palette_record start_palette = {0,
-                                       {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+palette_record start_palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+
+}  // namespace
 
 int main() {
     dos::platform_start(dos::program_kind::graphics);

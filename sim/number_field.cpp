@@ -6,14 +6,18 @@
 #include "sim/keyboard.h"
 #include "toolkit/graphics/logical.h"
 
-static double seconds_since(dos::clock_t t0) {
+namespace {
+
+double seconds_since(dos::clock_t t0) {
     return static_cast<double>(dos::clock() - t0) / ticks_per_second;
 }
 
-static void draw_cursor_bar(int16_t x, int16_t y, int colour) {
+void draw_cursor_bar(int16_t x, int16_t y, int colour) {
     gfx::setfillstyle(gfx::SOLID_FILL, colour);
     lg_bar(x, y, static_cast<int16_t>(x + 5), y);
 }
+
+}  // namespace
 
 char read_entry_key(int16_t x, int16_t y) {
     for (;;) {

@@ -7,20 +7,24 @@
 #include "sim/keyboard.h"
 #include "toolkit/graphics/logical.h"
 
-static constexpr int16_t ground_row = 170;
-static constexpr int16_t stem_left = 70;
-static constexpr int16_t stem_right = 72;
-static constexpr int16_t stem_centre = 71;
+namespace {
 
-static constexpr int colour_leaf = 1;
-static constexpr int colour_flower = 3;
-static constexpr int colour_ground = 0;
+constexpr int16_t ground_row = 170;
+constexpr int16_t stem_left = 70;
+constexpr int16_t stem_right = 72;
+constexpr int16_t stem_centre = 71;
 
-static void wait_from(dos::clock_t t0, double seconds) {
+constexpr int colour_leaf = 1;
+constexpr int colour_flower = 3;
+constexpr int colour_ground = 0;
+
+void wait_from(dos::clock_t t0, double seconds) {
     while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {}
 }
 
-static void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
+void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
+
+}  // namespace
 
 void cell_bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     point corners[2] = {{static_cast<int16_t>(x1 - 1), static_cast<int16_t>(y1 - 1)}, {x2, y2}};
@@ -88,13 +92,17 @@ struct cell_rect {
     int16_t x1, y1, x2, y2;
 };
 
+namespace {
+
 // Erases one area of cells and draws the given bars in the wilted plant's colour.
-static void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars) {
+void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars) {
     solid(colour_ground);
     cell_bar(erase.x1, erase.y1, erase.x2, erase.y2);
     solid(colour_flower);
     for (const cell_rect &b : bars) cell_bar(b.x1, b.y1, b.x2, b.y2);
 }
+
+}  // namespace
 
 void draw_wilted_plant() {
     constexpr double phase = 0.5;

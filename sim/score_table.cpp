@@ -15,26 +15,30 @@
 
 score_entry score_table[score_places];
 
-static std::FILE *score_file = nullptr;
+namespace {
 
-static constexpr std::size_t nro_offset = 0;
-static constexpr std::size_t nome_offset = 4;
-static constexpr std::size_t score_text_offset = 40;
-static constexpr std::size_t score_text_width = 10;
-static constexpr std::size_t score_file_size = score_places * score_record_size;
+std::FILE *score_file = nullptr;
+
+constexpr std::size_t nro_offset = 0;
+constexpr std::size_t nome_offset = 4;
+constexpr std::size_t score_text_offset = 40;
+constexpr std::size_t score_text_width = 10;
+constexpr std::size_t score_file_size = score_places * score_record_size;
 
 // A text field of a record: at most width - 1 characters, so it always ends with its NUL.
-static void copy_field(char *to, std::size_t width, const char *from, std::size_t from_width) {
+void copy_field(char *to, std::size_t width, const char *from, std::size_t from_width) {
     std::size_t n = 0;
     while (n + 1 < width && n < from_width && from[n] != '\0') ++n;
     std::memcpy(to, from, n);
     std::memset(to + n, 0, width - n);
 }
 
-static void score_text(double score, char out[score_text_width]) {
+void score_text(double score, char out[score_text_width]) {
     std::memset(out, 0, score_text_width);
     three_decimal_text(score, out, score_text_width);
 }
+
+}  // namespace
 
 void open_score_file() {
     score_file = std::fopen(score_file_name, "r+b");
@@ -91,14 +95,16 @@ void score_file_bytes(unsigned char out[score_file_size]) {
     }
 }
 
+namespace {
+
 // Writes the whole table to a stream, through to the disk.
-static bool write_synced(std::FILE *f, const unsigned char *bytes) {
+bool write_synced(std::FILE *f, const unsigned char *bytes) {
     bool ok = std::fwrite(bytes, 1, score_file_size, f) == score_file_size;
     ok = std::fflush(f) == 0 && ok;
     return dos::commit(dos::fileno(f)) == 0 && ok;
 }
 
-static bool replace_by_rename(const unsigned char *bytes) {
+bool replace_by_rename(const unsigned char *bytes) {
     static const char *const fresh_name = "flor.pic.new";
     std::FILE *fresh = std::fopen(fresh_name, "wb");
     if (fresh == nullptr) return false;
@@ -114,7 +120,7 @@ static bool replace_by_rename(const unsigned char *bytes) {
 
 // The folder refuses new files: overwrite the table in place without cutting it first.
 // Gives the reason of the first step that failed, null when the table is on the disk.
-static const char *replace_in_place(const unsigned char *bytes) {
+const char *replace_in_place(const unsigned char *bytes) {
     errno = 0;
     std::FILE *f = std::fopen(score_file_name, "r+b");
     if (f == nullptr) f = std::fopen(score_file_name, "wb");
@@ -130,6 +136,8 @@ static const char *replace_in_place(const unsigned char *bytes) {
     note(std::fclose(f) == 0);
     return reason;
 }
+
+}  // namespace
 
 void save_score_table() {
     unsigned char bytes[score_file_size];
@@ -152,7 +160,9 @@ int insert_score(double rounded, const char *nro, const char *nome) {
     return p + 1;
 }
 
-static void announce_new_score() {
+namespace {
+
+void announce_new_score() {
     static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
     gfx::setcolor(5);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
@@ -162,6 +172,8 @@ static void announce_new_score() {
     gfx::setfillstyle(gfx::SOLID_FILL, 0);
     gfx::bar(20, 430, 640, 460);
 }
+
+}  // namespace
 
 void enter_score_table() {
     char text[score_text_width];

@@ -7,9 +7,13 @@
 #include "sim/history_file.h"
 #include "sim/score_table.h"
 
-static bool trial_pending = false;
-static int16_t pending_problem = 0;
-static bool pending_random = false;
+namespace {
+
+bool trial_pending = false;
+int16_t pending_problem = 0;
+bool pending_random = false;
+
+}  // namespace
 
 void trial_verdict_shown(int16_t problem, bool drawn_at_random) {
     trial_pending = true;
@@ -29,9 +33,13 @@ void close_files() {
     if (edition().has_score_table) close_score_file();
 }
 
-static void on_shutdown() {
+namespace {
+
+void on_shutdown() {
     finish_trial();
     close_files();
 }
+
+}  // namespace
 
 void install_shutdown_hook() { dos::set_shutdown_hook(on_shutdown); }

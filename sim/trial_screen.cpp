@@ -20,18 +20,22 @@
 #include "sim/trial_finish.h"
 #include "toolkit/graphics/logical.h"
 
-static constexpr int16_t entry_x = 225;
-static constexpr int16_t entry_rows[3] = {67, 85, 103};
-static constexpr int16_t entry_max_length = 7;
-static constexpr int16_t message_y = 178;
+namespace {
 
-static void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
+constexpr int16_t entry_x = 225;
+constexpr int16_t entry_rows[3] = {67, 85, 103};
+constexpr int16_t entry_max_length = 7;
+constexpr int16_t message_y = 178;
 
-static int16_t text_width(const char *text) {
+void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
+
+int16_t text_width(const char *text) {
     point extent{};
     lg_text_extent(text, &extent);
     return extent.x;
 }
+
+}  // namespace
 
 int16_t box_centred_x(const char *text) {
     return static_cast<int16_t>((480 - text_width(text)) / 2);
@@ -41,14 +45,18 @@ int16_t screen_centred_x(const char *text) {
     return static_cast<int16_t>((319 - text_width(text)) / 2);
 }
 
-static void style_box_text() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 15); }
-static void style_bottom_line() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25); }
+namespace {
 
-static void draw_record_mark(double record) {
+void style_box_text() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 15); }
+void style_bottom_line() { lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25); }
+
+void draw_record_mark(double record) {
     int16_t y = record_mark_y(record);
     solid(3);
     lg_bar(43, y, 49, y);
 }
+
+}  // namespace
 
 void draw_scale_screen() {
     gfx::clearviewport();
@@ -93,9 +101,11 @@ void clear_trial_areas() {
     lg_bar(0, 171, 319, 199);
 }
 
+namespace {
+
 // Reads the three quantities of the rows A, B, C into the record and as numbers; which
 // formula slot each letter feeds is the problem's ingredient order.
-static void read_quantities(char last_entries[3][10], double quantities[3]) {
+void read_quantities(char last_entries[3][10], double quantities[3]) {
     char *fields[3] = {aluno.ingr_A, aluno.ingr_B, aluno.ingr_C};
     for (int i = 0; i < 3; ++i) {
         char entry[entry_max_length + 1];
@@ -109,7 +119,7 @@ static void read_quantities(char last_entries[3][10], double quantities[3]) {
     }
 }
 
-static void celebrate_record(double height, const char *height_text) {
+void celebrate_record(double height, const char *height_text) {
     solid(0);
     lg_bar(175, 19, 305, 36);
     lg_set_colour(3);
@@ -128,7 +138,7 @@ static void celebrate_record(double height, const char *height_text) {
     }
 }
 
-static void show_closing_screen(int16_t problem) {
+void show_closing_screen(int16_t problem) {
     gfx::clearviewport();
     style_bottom_line();
     char line[40];
@@ -138,6 +148,8 @@ static void show_closing_screen(int16_t problem) {
     flush_keys();
     wait_space();
 }
+
+}  // namespace
 
 void run_problem(main_menu_item *menu) {
     int32_t choice = menu[1].item.value;
