@@ -1,5 +1,5 @@
 // Code page 437, the character set of the PC's screen and keyboard, against Unicode.
-#include "platform/dos/internal.h"
+#include "platform/dos/codepage.h"
 
 namespace dos::internal {
 namespace {

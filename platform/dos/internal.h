@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos/codepage.h"
 #include "platform/dos/dos.h"
 
 namespace platform {
@@ -87,15 +88,6 @@ void reset_console();
 void open_events_file();
 void log_event(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void close_events_file();
-
-// ---- Code page 437 -------------------------------------------------------------------------
-
-int cp437_from_unicode(char32_t c);            // typed text: the byte, or -1 when it has no form
-char32_t unicode_from_cp437(unsigned char c);  // for display: 0 shows as a blank
-std::string utf8_from_cp437(unsigned char c);
-// Decodes one UTF-8 sequence at text (length bytes available); returns its length (at least 1;
-// a malformed byte decodes as U+FFFD).
-std::size_t decode_utf8(const char *text, std::size_t length, char32_t *out);
 
 void ring_bell();
 void reset_video_registers();
