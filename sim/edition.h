@@ -22,9 +22,12 @@ inline constexpr edition_settings edition_table[] = {
     {2, "growsim2", "histori2.dat", 76, 2, false, true, false},
 };
 
-#ifndef VERDANTO_EDITION
-#error "VERDANTO_EDITION must be set by the build (1 or 2)"
-#endif
+// A program of one edition is built with VERDANTO_EDITION; the report program reads the files
+// of both and is built with VERDANTO_BOTH_EDITIONS instead, so it sees only the table.
+#if defined(VERDANTO_EDITION)
 static_assert(VERDANTO_EDITION == 1 || VERDANTO_EDITION == 2, "the edition is 1 or 2");
 
 constexpr const edition_settings &edition() { return edition_table[VERDANTO_EDITION - 1]; }
+#elif !defined(VERDANTO_BOTH_EDITIONS)
+#error "VERDANTO_EDITION must be set by the build (1 or 2)"
+#endif

@@ -18,9 +18,11 @@ struct dados_aluno_layout {
     char pontuacao[10];    // the height text ("7.312m"), or "0" for a plant that died
 };
 
-using dados_aluno_e1 = dados_aluno_layout<3>;
-using dados_aluno_e2 = dados_aluno_layout<2>;
+using dados_aluno_e1 = dados_aluno_layout<edition_table[0].prob_width>;
+using dados_aluno_e2 = dados_aluno_layout<edition_table[1].prob_width>;
+#if defined(VERDANTO_EDITION)
 using dados_aluno = dados_aluno_layout<edition().prob_width>;
+#endif
 
 // The history files are read by another program and kept across runs: the layout is fixed.
 #define VERDANTO_FIELD_AT(type, field, offset) static_assert(offsetof(type, field) == (offset))
@@ -35,7 +37,8 @@ VERDANTO_FIELD_AT(dados_aluno_e2, prob, 64);
 VERDANTO_FIELD_AT(dados_aluno_e2, pontuacao, 66);
 #undef VERDANTO_FIELD_AT
 static_assert(sizeof(dados_aluno_e1) == 77 && sizeof(dados_aluno_e2) == 76);
-static_assert(sizeof(dados_aluno) == edition().record_size);
+static_assert(sizeof(dados_aluno_e1) == edition_table[0].record_size);
+static_assert(sizeof(dados_aluno_e2) == edition_table[1].record_size);
 
 // The value taken to the nearest thousandth, exact halves away from zero, written as its first
 // digit, ".", and the remaining digits: "1.627" for the double of 1.6275, "1.563" for 1.5625.
