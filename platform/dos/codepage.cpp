@@ -26,21 +26,32 @@ constexpr char32_t glyphs[256] = {
     U'\u00A0',
 };
 
+// Letters that the code page lacks, typed all the same in Portuguese names: the bare letter in
+// the same case, so that "Álvaro" stays a capitalised name. The code page has every other
+// lower-case accented letter of the language; of the capitals only Ç and É.
+struct bare_letter {
+    char32_t accented;
+    char bare;
+};
+constexpr bare_letter bare_letters[] = {
+    {U'ã', 'a'}, {U'õ', 'o'}, {U'À', 'A'}, {U'Á', 'A'}, {U'Â', 'A'}, {U'Ã', 'A'}, {U'È', 'E'},
+    {U'Ê', 'E'}, {U'Ë', 'E'}, {U'Ì', 'I'}, {U'Í', 'I'}, {U'Î', 'I'}, {U'Ï', 'I'}, {U'Ò', 'O'},
+    {U'Ó', 'O'}, {U'Ô', 'O'}, {U'Õ', 'O'}, {U'Ù', 'U'}, {U'Ú', 'U'}, {U'Û', 'U'}, {U'Ý', 'Y'},
+};
+
+int bare_letter_of(char32_t c) {
+    for (const bare_letter &letter : bare_letters)
+        if (letter.accented == c) return letter.bare;
+    return -1;
+}
+
 }  // namespace
 
 int cp437_from_unicode(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-    // The code page has no tilde vowels; Portuguese names keep the bare letter.
-    switch (c) {
-    case U'ã': return 'a';
-    case U'õ': return 'o';
-    case U'Ã': return 'A';
-    case U'Õ': return 'O';
-    default: break;
-    }
     for (int i = 0x80; i < 0x100; ++i)
         if (glyphs[i] == c) return i;
-    return -1;
+    return bare_letter_of(c);
 }
 
 char32_t unicode_from_cp437(unsigned char c) { return glyphs[c]; }

@@ -40,6 +40,10 @@ TEST(key_script, typed_text_is_converted_to_code_page_437) {
     EXPECT_EQ(keys_of("\"João€ çé\""),
               (std::vector<uint16_t>{0x244A, 0x186F, 0x1E61, 0x186F, 0x3920, 0x87, 0x82}));
     EXPECT_EQ(keys_of("Ç Õ ã"), (std::vector<uint16_t>{0x80, 0x184F, 0x1E61}));
+    // A capital that the code page lacks keeps its case without its accent; É is kept.
+    EXPECT_EQ(keys_of("\"Álvaro\" Ú Ê í É"),
+              (std::vector<uint16_t>{0x1E41, 0x266C, 0x2F76, 0x1E61, 0x1372, 0x186F, 0x1655, 0x1245,
+                                     0xA1, 0x90}));
 }
 
 TEST(key_script, waits_and_snapshots_keep_their_place) {

@@ -187,6 +187,8 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
     // Typed text in code page 437: ç as it is, ã without its accent.
     type("ccedilla atilde");
+    // A capital that the code page lacks keeps its case: Á is typed as A.
+    type("shift+Aacute");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFFFF55; })) << std::hex << shown_at();
     type("Up");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x55FF55; })) << std::hex << shown_at();
@@ -216,6 +218,7 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 135 0\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 97 30\n"), std::string::npos) << events;
+    EXPECT_NE(events.find(" key 65 30\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
     EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;  // no Print Screen key
@@ -315,6 +318,14 @@ TEST_F(terminal_in_tmux, the_text_screen_is_shown_and_the_terminal_restored_afte
     EXPECT_EQ(file_text(folder / "status.txt"), "0\n");
     EXPECT_EQ(file_text(folder / "before.txt"), file_text(folder / "after.txt"));
     EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "0\n");
+}
+
+TEST_F(terminal_in_tmux, a_capital_that_the_code_page_lacks_is_typed_without_its_accent) {
+    start_probe();
+    tmux("send-keys 'Ú'");
+    EXPECT_TRUE(eventually([&] { return row(5) == "tecla 85 0"; })) << screen();
+    tmux("send-keys Escape");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
 }
 
 TEST_F(terminal_in_tmux, ctrl_c_ends_the_program_and_restores_the_terminal) {
