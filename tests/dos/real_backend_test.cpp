@@ -85,6 +85,10 @@ struct child {
     }
 };
 
+// A window that goes away while the test looks at it (one made and dropped while the probe
+// starts) is no error of the test's: Xlib's default handler would end the test process.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
 fs::path fresh_folder(const char *name) {
     fs::path f = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     fs::remove_all(f);
@@ -113,6 +117,7 @@ protected:
         close(pipe_ends[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display = ":" + number;
+        XSetErrorHandler(ignore_x_error);
         ASSERT_TRUE(eventually([&] { return (x = XOpenDisplay(display.c_str())) != nullptr; }))
             << "Xvfb did not start on " << display;
         ASSERT_FALSE(server.finished())
