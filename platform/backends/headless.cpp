@@ -1,6 +1,8 @@
 // The headless backend: keys from a script (VERDANTO_KEYS), a virtual clock, no screen. Runs
-// are repeatable: every poll of the clock or the keyboard advances the clock by 1 ms, and a key
+// are repeatable: every poll of the clock or the keyboard advances the clock by 1 ms, a poll
+// that a real backend would sleep through moves it to where that sleep would end, and a key
 // is pressed only when the program waits for one.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,10 +96,26 @@ void press() {
     extra_wait_us = 0;
 }
 
+// When the empty key polls that have begun will press the next key; no_streak when none have.
+uint64_t press_due_us() {
+    return streak_start == no_streak ? no_streak
+                                     : streak_start + key_poll_patience_us + extra_wait_us;
+}
+
+// A real backend sleeps until the time asked for, and wakes early when a key comes.
+void sleep_until(uint64_t until_us) {
+    uint64_t due = press_due_us();
+    if (due > virtual_us) until_us = std::min(until_us, due);
+    if (until_us > virtual_us) virtual_us = until_us;
+}
+
 void pump(pump_kind kind, uint64_t sleep_until_us) {
     switch (kind) {
     case pump_kind::events: return;
-    case pump_kind::clock: virtual_us += poll_step_us; return;
+    case pump_kind::clock:
+        virtual_us += poll_step_us;
+        sleep_until(sleep_until_us);
+        return;
     case pump_kind::delay:
         if (sleep_until_us > virtual_us) virtual_us = sleep_until_us;
         return;
@@ -106,7 +124,8 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
         if (!dos::internal::key_buffer_empty()) return;
         gather_waits();
         if (streak_start == no_streak) streak_start = virtual_us;
-        if (virtual_us - streak_start >= key_poll_patience_us + extra_wait_us) press();
+        sleep_until(sleep_until_us);
+        if (virtual_us >= press_due_us()) press();
         return;
     case pump_kind::key_wait: {
         gather_waits();

@@ -13,7 +13,14 @@ uint64_t base_us = 0;
 long day_ticks_at_base = 0;  // BIOS ticks since midnight when the program started
 std::time_t calendar_at_base = 0;
 bool virtual_calendar = false;
-long last_tick_read = -1;  // for telling a busy wait from a fresh reading
+
+// What the program has been given of the current tick since it last read a key, for each
+// thing it polls: a wait that polls in a loop may sleep, the first reading of a wait may not.
+struct readings {
+    long tick = -1;
+    int count = 0;
+};
+readings given[internal::poll_sources];  // indexed by internal::poll_source
 
 void (*clock_observer)(long ticks) = nullptr;  // tests only
 
@@ -33,15 +40,13 @@ long ticks_at(uint64_t us) {
                              1000000);
 }
 
-// A clock read: a reading equal to the last one means the program is waiting for the clock,
-// and the backend may sleep until the next tick.
-long read_ticks() {
-    long before = ticks_at(now());
-    uint64_t until = before == last_tick_read ? internal::time_of_tick(before + 1) : 0;
+long read_ticks(internal::poll_source source) {
+    uint64_t until = internal::busy_wait_until(source);
     internal::poll(platform::pump_kind::clock, until);
-    last_tick_read = ticks_at(now());
-    if (clock_observer) clock_observer(last_tick_read);
-    return last_tick_read;
+    long ticks = ticks_at(now());
+    internal::note_reading(source);
+    if (clock_observer) clock_observer(ticks);
+    return ticks;
 }
 
 void end_tone() {
@@ -57,6 +62,29 @@ namespace internal {
 
 long ticks_since_start() { return ticks_at(now()); }
 
+// The reading that ends one wait and the reading that starts the next (its t0) usually fall in
+// the same tick, and neither may sleep: sleeping at a t0 would lengthen that wait by a tick.
+// A third reading of the same tick can only come from a loop that waits for the tick to
+// change (or for a key), so that one sleeps until the next tick, waking early for input.
+uint64_t busy_wait_until(poll_source source) {
+    constexpr int readings_that_may_start_a_wait = 2;
+    long tick = ticks_since_start();
+    const readings &r = given[static_cast<int>(source)];
+    bool busy = r.tick == tick && r.count >= readings_that_may_start_a_wait;
+    return busy ? time_of_tick(tick + 1) : 0;
+}
+
+void note_reading(poll_source source) {
+    long tick = ticks_since_start();
+    readings &r = given[static_cast<int>(source)];
+    if (r.tick != tick) r = {tick, 0};
+    ++r.count;
+}
+
+void forget_readings() {
+    for (readings &r : given) r = {};
+}
+
 uint64_t time_of_tick(long tick) {
     // The first microsecond at which ticks_at() reaches tick.
     uint64_t scaled = static_cast<uint64_t>(tick) * ticks_denominator * 1000000;
@@ -67,7 +95,7 @@ void reset_clock() {
     clock_observer = nullptr;
     const platform::backend &b = active_backend();
     base_us = b.now_us();
-    last_tick_read = -1;
+    forget_readings();
     tone_hz = 0;
     virtual_calendar = &b == &platform::headless_backend;
     calendar_at_base = virtual_calendar ? virtual_start : std::time(nullptr);
@@ -89,15 +117,15 @@ void stop_tone_for_exit() {
 
 void set_clock_observer_for_tests(void (*observer)(long ticks)) { clock_observer = observer; }
 
-clock_t clock() { return read_ticks(); }
+clock_t clock() { return read_ticks(internal::poll_source::clock); }
 
 long biostime(int cmd, long) {
     if (cmd != 0) return 0;  // setting the count is not offered
-    return (day_ticks_at_base + read_ticks()) % ticks_per_day;
+    return (day_ticks_at_base + read_ticks(internal::poll_source::bios_ticks)) % ticks_per_day;
 }
 
 std::time_t time(std::time_t *out) {
-    read_ticks();
+    read_ticks(internal::poll_source::calendar);
     std::time_t t = virtual_calendar
                         ? calendar_at_base + static_cast<std::time_t>((now() - base_us) / 1000000)
                         : std::time(nullptr);

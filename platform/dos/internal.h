@@ -60,6 +60,16 @@ uint64_t time_of_tick(long tick);              // backend time at which a tick b
 void reset_clock();
 void stop_tone_for_exit();
 
+// Busy waits: what the program polls in a loop while it waits for the clock or a key. Each
+// call counts on its own, so that reading the calendar, then the BIOS count, then clock() to
+// start three things is three first readings.
+enum class poll_source : int { clock, bios_ticks, calendar, keyboard };
+constexpr int poll_sources = 4;
+// The time until which this poll may sleep; 0 while it may be the first reading of a wait.
+uint64_t busy_wait_until(poll_source source);
+void note_reading(poll_source source);  // the program was given the tick (or an empty buffer)
+void forget_readings();                 // a key was read: the next reading may start a wait
+
 // ---- Text screen ---------------------------------------------------------------------------
 
 constexpr int text_columns = 80, text_rows = 25;

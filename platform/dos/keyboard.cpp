@@ -16,11 +16,10 @@ bool ring_empty() { return head == tail; }
 uint16_t pop_key() {
     uint16_t code = ring[head];
     head = (head + 1) % ring_size;
+    internal::forget_readings();
     internal::log_event("key %d %d", code & 0xFF, code >> 8);
     return code;
 }
-
-uint64_t next_tick_time() { return internal::time_of_tick(internal::ticks_since_start() + 1); }
 
 // Nothing in the program runs while it blocks on a key, so the backend may sleep long: input,
 // window events and signals wake it. A quarter of a second bounds the sleep all the same.
@@ -32,8 +31,13 @@ void wait_for_key() {
                        internal::active_backend().now_us() + blocked_sleep_us);
 }
 
+// An empty buffer polled in a loop sleeps as a clock read does (see busy_wait_until); a key
+// that arrives wakes the sleep.
 void poll_keys() {
-    internal::poll(platform::pump_kind::key_poll, ring_empty() ? next_tick_time() : 0);
+    using internal::poll_source;
+    uint64_t until = ring_empty() ? internal::busy_wait_until(poll_source::keyboard) : 0;
+    internal::poll(platform::pump_kind::key_poll, until);
+    if (ring_empty()) internal::note_reading(poll_source::keyboard);
 }
 
 }  // namespace

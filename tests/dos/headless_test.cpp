@@ -40,12 +40,12 @@ TEST_F(headless, one_empty_poll_never_takes_a_scripted_key) {
     // Emptying the buffer after an animation: one empty poll, then the program waits.
     while (dos::kbhit()) dos::getch();
     EXPECT_EQ(dos::getch(), 'A');
-    // Polling alone presses the next key once the empty polls have gone on for 50 ms.
+    // Polling alone presses the next key once the empty polls have gone on for 50 ms; the
+    // third poll sleeps until then, as a real backend sleeps until the key comes.
     dos::clock_t t0 = dos::clock();
     int polls = 0;
     while (!dos::kbhit()) ++polls;
-    EXPECT_GE(polls, 45);
-    EXPECT_LE(polls, 50);
+    EXPECT_EQ(polls, 2);
     EXPECT_LE(dos::clock() - t0, 1);
     EXPECT_EQ(dos::getch(), 'B');
 }
@@ -55,10 +55,47 @@ TEST_F(headless, clock_reads_between_polls_do_not_break_the_streak) {
     int polls = 0;
     while (!dos::kbhit()) {
         ++polls;
-        for (int i = 0; i < 9; ++i) dos::clock();
+        dos::clock();
     }
-    // The first empty poll starts the streak; 10 ms later each, the sixth reaches 50 ms.
-    EXPECT_EQ(polls, 5);
+    // The first empty poll starts the streak; the third sleeps until it is 50 ms old.
+    EXPECT_EQ(polls, 2);
+}
+
+// The waits of a plant, a record celebration and a wilting, each started where the last one
+// ended: every wait lasts its ticks, not a tick more, and it sleeps rather than spins.
+long ticks_of_waits(const std::vector<double> &waits, long *reads = nullptr) {
+    dos::clock_t start = dos::clock();
+    long count = 0;
+    for (double seconds : waits) {
+        dos::clock_t t0 = dos::clock();
+        while ((dos::clock() - t0) / dos::CLK_TCK < seconds) ++count;
+    }
+    if (reads) *reads = count;
+    return dos::clock() - start;
+}
+
+TEST_F(headless, waits_that_follow_each_other_last_their_ticks_exactly) {
+    start("");
+    long reads = 0;
+    EXPECT_EQ(ticks_of_waits(std::vector<double>(124, 0.05), &reads), 124) << "stem rows";
+    EXPECT_LE(reads, 124 * 2) << "a wait for the next tick sleeps after a reading or two";
+    std::vector<double> flashes;
+    for (int i = 0; i < 5; ++i) flashes.insert(flashes.end(), {0.6, 0.4});
+    EXPECT_EQ(ticks_of_waits(flashes), 5 * (11 + 8)) << "record flashes";
+    EXPECT_EQ(ticks_of_waits(std::vector<double>(5, 0.5)), 5 * 10) << "wilting phases";
+}
+
+TEST_F(headless, a_key_read_lets_the_next_wait_start_at_once) {
+    start("1 2 3");
+    // A field that reads a key and starts its cursor cycle again: the cycle keeps its ticks.
+    for (int key = 0; key < 3; ++key) {
+        dos::clock_t t0 = dos::clock();
+        while (!dos::kbhit()) {}
+        dos::getch();
+        dos::clock_t cycle = dos::clock();
+        while ((dos::clock() - cycle) / dos::CLK_TCK < 1.0) {}
+        EXPECT_EQ(dos::clock() - cycle, 19) << "key " << key << " after " << dos::clock() - t0;
+    }
 }
 
 TEST_F(headless, wait_lengthens_the_next_wait_for_getch_and_for_polls) {

@@ -170,7 +170,7 @@ TEST_F(SimScreen, WiltedPlantLeavesTheColumnEmptyAfterFivePhases) {
     dos::clock_t elapsed = dos::clock() - t0;
     bounds left = drawn_in(54, 0, 88, 171);
     EXPECT_EQ(left.right, -1) << "something is left in the column";
-    EXPECT_GE(elapsed, 20 + 5 * 10) << "20 stem rows of a tick and five phases of ten ticks";
+    EXPECT_EQ(elapsed, 20 + 5 * 10) << "20 stem rows of a tick and five phases of ten ticks";
 }
 
 // The tick of every clock read, and whether the framebuffer changed since the read before.
@@ -196,21 +196,22 @@ TEST_F(SimScreen, EachWiltingPhaseLastsTenTicks) {
     draw_wilted_plant();
     dos::set_clock_observer_for_tests(nullptr);
     // The waits are the stretches between drawings: the first from the start, then one after
-    // each of the four phases that draw before their wait.
+    // each of the four phases that draw before their wait, each from the reading just before
+    // the drawing.
     std::vector<long> drawn_at = {clock_reads.front().tick};
-    for (const clock_read &r : clock_reads)
-        if (r.after_drawing) drawn_at.push_back(r.tick);
+    for (std::size_t i = 1; i < clock_reads.size(); ++i)
+        if (clock_reads[i].after_drawing) drawn_at.push_back(clock_reads[i - 1].tick);
     drawn_at.push_back(clock_reads.back().tick);
     ASSERT_EQ(drawn_at.size(), 6u) << "five waits between six moments";
     for (std::size_t i = 1; i < drawn_at.size(); ++i)
-        EXPECT_GE(drawn_at[i] - drawn_at[i - 1], 10) << "wait " << i;
+        EXPECT_EQ(drawn_at[i] - drawn_at[i - 1], 10) << "wait " << i;
 }
 
 TEST_F(SimScreen, StemRowsTakeATickEach) {
     start();
     dos::clock_t t0 = dos::clock();
     grow_stem(5.9);  // the stem of a 7 m plant: 118 rows
-    EXPECT_GE(dos::clock() - t0, 118);
+    EXPECT_EQ(dos::clock() - t0, 118);
 }
 
 TEST_F(SimScreen, PausesLastTheirTicks) {

@@ -249,9 +249,8 @@ TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds) {
     ASSERT_EQ(keys[second_answer].character, 'N');
     long with_record = keys[first_answer].tick - keys[first_c].tick;
     long without = keys[second_answer].tick - keys[second_c].tick;
-    EXPECT_GE(without, 118) << "a 7 m plant grows for at least 118 ticks";
-    EXPECT_GE(with_record - without, 5 * (11 + 8)) << "five times 0.6 s shown and 0.4 s blank";
-    EXPECT_LE(with_record - without, 5 * (11 + 8) + 5);
+    EXPECT_EQ(without, 134) << "a 7.807 m plant: a stem of 134 rows of a tick each";
+    EXPECT_EQ(with_record - without, 5 * (11 + 8)) << "five times 0.6 s shown and 0.4 s blank";
 }
 
 TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered) {
@@ -270,7 +269,7 @@ TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered) {
     ASSERT_GT(keys.size(), answer);
     ASSERT_EQ(keys[last_c].character, 13);
     ASSERT_EQ(keys[answer].character, 'N');
-    EXPECT_GE(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10)
+    EXPECT_EQ(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10)
         << "20 stem rows and five wilting phases";
 }
 
