@@ -70,8 +70,11 @@ bool open_screen(int, int, const char **why) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         frame_interval_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
-    window = SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until the renderer is made: a renderer may replace the window system's window by
+    // one of its own kind, and only that one should ever be seen (or closed) by the user.
+    window =
+        SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!window || !renderer) {
         why_text = SDL_GetError();
@@ -79,6 +82,7 @@ bool open_screen(int, int, const char **why) {
         destroy_window();
         return false;
     }
+    SDL_ShowWindow(window);
     SDL_StartTextInput();
     shown_generation = UINT64_MAX;
     must_redraw = true;

@@ -54,6 +54,11 @@ bool eventually(const std::function<bool()> &condition, int seconds = 10) {
     return condition();
 }
 
+// The program's windows come and go while the test looks at them (a mode change makes a new
+// one), so a window found by XQueryTree can be gone by the next request. Xlib's default handler
+// would end the whole test process on that BadWindow; a failed request here just finds nothing.
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
 // A child process in its own folder with its own environment; stdout and stderr go to files.
 struct child {
     pid_t pid = -1;
@@ -147,6 +152,9 @@ protected:
         if (XQueryTree(x, root, &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !found; ++i) {
                 char *name = nullptr;
+                XWindowAttributes a{};
+                if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
+                    continue;  // not shown (yet, or any more): not the program's window
                 if (XFetchName(x, children[i], &name) && name) {
                     if (std::string(name) == "VERDANTO") found = children[i];
                     XFree(name);
@@ -168,8 +176,8 @@ protected:
     // The colour that the screen shows in the window, as 0xRRGGBB: at the centre, or at a
     // point given as a share of the window's width and height.
     unsigned long shown_at(double across = 0.5, double down = 0.5) {
-        XWindowAttributes a;
-        XGetWindowAttributes(x, find_window(), &a);
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(x, find_window(), &a)) return ~0ul;
         XImage *image =
             XGetImage(x, DefaultRootWindow(x), a.x + static_cast<int>(a.width * across),
                       a.y + static_cast<int>(a.height * down), 1, 1, AllPlanes, ZPixmap);
