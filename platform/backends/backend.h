@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/dos/dos.h"
 
@@ -22,14 +23,21 @@ enum class pump_kind : int {
     delay,     // the program sleeps (delay) until the given time
 };
 
+// What differs between backends is a field of this table, so that the platform never asks
+// which backend it runs on. A function that can fail returns why, an empty text when it did not.
 struct backend {
     const char *name;  // "window", "terminal", "headless"
-    bool (*open)(dos::program_kind kind,
-                 const char **why);  // at platform start; false: cannot start
-    void (*close)();                 // restore everything; safe to call twice
-    bool (*open_screen)(int width, int height, const char **why);  // graphics on (initgraph)
-    void (*close_screen)();                                        // graphics off (closegraph)
-    void (*mode_changed)(int width, int height);  // the graphics resolution changed
+    // The calendar (time, the BIOS count since midnight) starts at a fixed moment and moves
+    // with now_us, so that runs are repeatable; otherwise it is the machine's own.
+    bool virtual_calendar;
+    // The exit status when open fails: 2 where only the run's own settings can be at fault
+    // (a key script that cannot be read), as for any other misuse of the program; else 1.
+    int status_when_unable_to_open;
+    std::string (*open)(dos::program_kind kind);        // at platform start
+    void (*close)();                                    // restore everything; safe to call twice
+    std::string (*open_screen)(int width, int height);  // graphics on (initgraph)
+    void (*close_screen)();                             // graphics off (closegraph)
+    void (*mode_changed)(int width, int height);        // the graphics resolution changed
     // Handle events, push keys, show what changed. When sleep_until_us is later than now_us(),
     // nothing new is expected before then: the backend may sleep until then, waking early for
     // input. sleep_until_us 0: do not sleep.

@@ -30,42 +30,34 @@ uint64_t virtual_us = 0;
 uint64_t streak_start = no_streak;  // the first empty poll since the last key was pressed
 uint64_t extra_wait_us = 0;         // from @wait, for the next key
 
-std::string why_text;
-
-bool load_script(const char **why) {
+// Why the script cannot be run; empty when it was read (or there is none).
+std::string load_script() {
     steps.clear();
     next_step = 0;
     const char *path = std::getenv("VERDANTO_KEYS");
-    if (!path || !*path) return true;  // no keys: the first wait ends the run
+    if (!path || !*path) return {};  // no keys: the first wait ends the run
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why_text = std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
-        *why = why_text.c_str();
-        return false;
-    }
+    if (!in) return std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
     std::stringstream text;
     text << in.rdbuf();
     script_error error;
     steps = parse_key_script(text.str(), error);
-    if (error.line != 0) {
-        why_text = std::string("VERDANTO_KEYS: ") + path + " line " + std::to_string(error.line) +
-                   ": " + error.message;
-        *why = why_text.c_str();
-        return false;
-    }
-    return true;
+    if (error.line != 0)
+        return std::string("VERDANTO_KEYS: ") + path + " line " + std::to_string(error.line) +
+               ": " + error.message;
+    return {};
 }
 
-bool open(dos::program_kind, const char **why) {
+std::string open(dos::program_kind) {
     virtual_us = 0;
     streak_start = no_streak;
     extra_wait_us = 0;
-    return load_script(why);
+    return load_script();
 }
 
 void close() {}
 
-bool open_screen(int, int, const char **) { return true; }
+std::string open_screen(int, int) { return {}; }
 void close_screen() {}
 void mode_changed(int, int) {}
 
@@ -144,7 +136,18 @@ void bell() {}
 }  // namespace
 
 const backend headless_backend = {
-    "headless", open, close, open_screen, close_screen, mode_changed, pump, now_us, tone, bell,
+    .name = "headless",
+    .virtual_calendar = true,
+    .status_when_unable_to_open = 2,
+    .open = open,
+    .close = close,
+    .open_screen = open_screen,
+    .close_screen = close_screen,
+    .mode_changed = mode_changed,
+    .pump = pump,
+    .now_us = now_us,
+    .tone = tone,
+    .bell = bell,
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // own encoding, keys read without echo, Escape taken promptly. The terminal is put back on
 // every exit, a signal included.
 #include <chrono>
+#include <string>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/real_clock.h"
@@ -14,23 +15,18 @@ namespace {
 namespace cs = curses_side;
 uint64_t shown_generation = UINT64_MAX;
 
-bool open(dos::program_kind kind, const char **why) {
-    if (kind != dos::program_kind::text) {
-        *why = "the terminal shows text programs; graphics programs use the window";
-        return false;
-    }
-    if (!cs::start(why)) return false;
+std::string open(dos::program_kind kind) {
+    if (kind != dos::program_kind::text)
+        return "the terminal shows text programs; graphics programs use the window";
+    if (std::string why = cs::start(); !why.empty()) return why;
     dos::internal::set_emergency_restore(cs::emergency_restore);
     shown_generation = UINT64_MAX;
-    return true;
+    return {};
 }
 
 void close() { cs::stop(); }
 
-bool open_screen(int, int, const char **why) {
-    *why = "the terminal cannot show graphics";
-    return false;
-}
+std::string open_screen(int, int) { return "the terminal cannot show graphics"; }
 void close_screen() {}
 void mode_changed(int, int) {}
 
@@ -100,8 +96,18 @@ void tone(unsigned) {}  // a terminal has no speaker to hold a note on
 }  // namespace
 
 const backend terminal_backend = {
-    "terminal",   open, close,         open_screen, close_screen,
-    mode_changed, pump, steady_now_us, tone,        cs::ring,
+    .name = "terminal",
+    .virtual_calendar = false,
+    .status_when_unable_to_open = 1,
+    .open = open,
+    .close = close,
+    .open_screen = open_screen,
+    .close_screen = close_screen,
+    .mode_changed = mode_changed,
+    .pump = pump,
+    .now_us = steady_now_us,
+    .tone = tone,
+    .bell = cs::ring,
 };
 
 }  // namespace platform

@@ -53,11 +53,9 @@ int32_t character_of(wint_t key) {
 
 }  // namespace
 
-bool start(const char **why) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        *why = "standard input and output must be a terminal";
-        return false;
-    }
+std::string start() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "standard input and output must be a terminal";
     saved = tcgetattr(STDIN_FILENO, &saved_terminal) == 0;
     // Only the character type follows the user's locale: number formatting stays as DOS had it.
     // Under the bare C locale, which has no letters beyond ASCII, UTF-8 is assumed, as nearly
@@ -66,17 +64,14 @@ bool start(const char **why) {
     if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     screen = newterm(nullptr, stdout, stdin);
-    if (!screen) {
-        *why = "the terminal type (TERM) is not known";
-        return false;
-    }
+    if (!screen) return "the terminal type (TERM) is not known";
     set_escdelay(escape_delay_ms);
     cbreak();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    return true;
+    return {};
 }
 
 void stop() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::curses_side {
 
@@ -29,7 +30,7 @@ enum special_key : int32_t {
     f10 = -110,  // f1 - (n - 1) for Fn
 };
 
-bool start(const char **why);
+std::string start();       // why the terminal cannot be taken; empty once it is
 void stop();               // safe to call twice
 void emergency_restore();  // async-signal-safe
 // One cell of the screen: the character to show (Unicode).

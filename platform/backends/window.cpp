@@ -21,7 +21,6 @@ SDL_Window *window = nullptr;
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
 int texture_width = 0, texture_height = 0;
-std::string why_text;
 
 uint64_t shown_generation = UINT64_MAX;
 bool must_redraw = false;  // the window was exposed or resized
@@ -33,12 +32,16 @@ uint64_t key_arrival_us = 0;
 uint64_t generation_at_key = 0;
 bool key_taken = false;
 
-bool open(dos::program_kind kind, const char **why) {
-    if (kind != dos::program_kind::graphics) {
-        *why = "the window shows graphics programs; text programs use the terminal";
-        return false;
-    }
-    return true;
+// Why SDL failed, never empty: an empty reason would read as success.
+std::string sdl_failure() {
+    const char *error = SDL_GetError();
+    return error != nullptr && *error != '\0' ? error : "no screen could be opened";
+}
+
+std::string open(dos::program_kind kind) {
+    if (kind != dos::program_kind::graphics)
+        return "the window shows graphics programs; text programs use the terminal";
+    return {};
 }
 
 void destroy_window() {
@@ -52,15 +55,11 @@ void destroy_window() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool open_screen(int, int, const char **why) {
-    if (window) return true;
+std::string open_screen(int, int) {
+    if (window) return {};
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why_text = SDL_GetError();
-        *why = why_text.c_str();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
     int width = 640, height = 480;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1000 && usable.h >= 780) {
@@ -77,16 +76,15 @@ bool open_screen(int, int, const char **why) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!window || !renderer) {
-        why_text = SDL_GetError();
-        *why = why_text.c_str();
+        std::string why = sdl_failure();
         destroy_window();
-        return false;
+        return why;
     }
     SDL_ShowWindow(window);
     SDL_StartTextInput();
     shown_generation = UINT64_MAX;
     must_redraw = true;
-    return true;
+    return {};
 }
 
 void close_screen() { destroy_window(); }
@@ -301,8 +299,18 @@ void close() {
 }  // namespace
 
 const backend window_backend = {
-    "window",     open, close,         open_screen,       close_screen,
-    mode_changed, pump, steady_now_us, window_audio_tone, window_audio_bell,
+    .name = "window",
+    .virtual_calendar = false,
+    .status_when_unable_to_open = 1,
+    .open = open,
+    .close = close,
+    .open_screen = open_screen,
+    .close_screen = close_screen,
+    .mode_changed = mode_changed,
+    .pump = pump,
+    .now_us = steady_now_us,
+    .tone = window_audio_tone,
+    .bell = window_audio_bell,
 };
 
 }  // namespace platform

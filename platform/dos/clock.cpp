@@ -97,7 +97,7 @@ void reset_clock() {
     base_us = b.now_us();
     forget_readings();
     tone_hz = 0;
-    virtual_calendar = &b == &platform::headless_backend;
+    virtual_calendar = b.virtual_calendar;
     calendar_at_base = virtual_calendar ? virtual_start : std::time(nullptr);
     std::tm parts{};
     if (virtual_calendar)

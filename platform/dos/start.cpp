@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <unistd.h>
 
 #include "platform/backends/backend.h"
@@ -25,8 +26,8 @@ bool starting = false;  // inside platform_start, until the backend is open
 volatile std::sig_atomic_t caught_signal = 0;
 
 // The graphics library's screen is the backend's; initgraph starts the platform if need be.
-bool open_screen(int width, int height, const char **why) {
-    return internal::active_backend().open_screen(width, height, why);
+std::string open_screen(int width, int height) {
+    return internal::active_backend().open_screen(width, height);
 }
 void close_screen() {
     if (running) running->close_screen();
@@ -90,11 +91,11 @@ void platform_start(program_kind kind) {
     running = b;
     internal::open_events_file();
     install_signal_handlers();
-    const char *why = "cannot start";
-    if (!b->open(kind, &why)) {
+    const std::string why = b->open(kind);
+    if (!why.empty()) {
         running = nullptr;
         restore_signal_handlers();
-        fatal(b == &platform::headless_backend ? 2 : 1, "%s backend: %s\n", b->name, why);
+        fatal(b->status_when_unable_to_open, "%s backend: %s\n", b->name, why.c_str());
     }
     starting = false;
     internal::reset_clock();

@@ -74,9 +74,9 @@ void initgraph(int *graphdriver, int *graphmode,
     if (s.open) {
         if (hooks.mode_changed != nullptr) hooks.mode_changed(m.width, m.height);
     } else if (hooks.open_screen != nullptr) {
-        const char *why = nullptr;
-        if (!hooks.open_screen(m.width, m.height, &why)) {
-            fail(grNotDetected, graphdriver, why != nullptr ? why : "no screen could be opened");
+        std::string why = hooks.open_screen(m.width, m.height);
+        if (!why.empty()) {
+            fail(grNotDetected, graphdriver, std::move(why));
             return;
         }
     }

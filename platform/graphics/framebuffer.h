@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace gfx {
 
@@ -29,10 +30,10 @@ uint32_t ega_rgb(int ega_value);
 bool save_png(const char *path, int out_width = 0, int out_height = 0);
 
 // The screen that initgraph opens and closegraph closes: a backend registers these.
-// open_screen returns false with a reason when no screen can be had; initgraph then
-// reports grNotDetected.
+// open_screen returns why no screen can be had, empty when it opened; initgraph reports
+// grNotDetected with that reason.
 struct display_hooks {
-    bool (*open_screen)(int width, int height, const char **why);
+    std::string (*open_screen)(int width, int height);
     void (*close_screen)();
     void (*mode_changed)(int width, int height);  // setgraphmode switched the resolution
 };

@@ -124,10 +124,9 @@ TEST(Adapters, EveryClassicCodeHasAnEnglishMessage) {
 std::vector<std::string> hook_calls;
 bool refuse_screen = false;
 
-bool record_open(int w, int h, const char **why) {
+std::string record_open(int w, int h) {
     hook_calls.push_back("open " + std::to_string(w) + "x" + std::to_string(h));
-    if (refuse_screen) *why = "no display";
-    return !refuse_screen;
+    return refuse_screen ? "no display" : "";
 }
 void record_close() { hook_calls.push_back("close"); }
 void record_mode(int w, int h) {
