@@ -90,10 +90,6 @@ struct child {
     }
 };
 
-// A window that goes away while the test looks at it (one made and dropped while the probe
-// starts) is no error of the test's: Xlib's default handler would end the test process.
-int ignore_x_error(Display *, XErrorEvent *) { return 0; }
-
 fs::path fresh_folder(const char *name) {
     fs::path f = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     fs::remove_all(f);
