@@ -9,11 +9,13 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
 
-#ifndef VERDANTO_INSTALL_DATA_DIR
-#define VERDANTO_INSTALL_DATA_DIR ""
+// Where the installed data folder lies as seen from the installed program's folder, and the
+// name of that folder; both come from the install layout.
+#ifndef VERDANTO_BIN_TO_DATA
+#define VERDANTO_BIN_TO_DATA ""
 #endif
-#ifndef VERDANTO_INSTALL_BIN_DIR
-#define VERDANTO_INSTALL_BIN_DIR ""
+#ifndef VERDANTO_BIN_FOLDER_NAME
+#define VERDANTO_BIN_FOLDER_NAME ""
 #endif
 
 namespace dos {
@@ -38,12 +40,19 @@ std::string joined(const std::string &folder, const char *name) {
     return folder + "/" + name;
 }
 
-// An installed program is one whose executable lies in the installed bin folder; a program run
-// from the build tree never looks in the installed data folder.
-bool running_installed() {
-    std::string bin = host::real_path_of(VERDANTO_INSTALL_BIN_DIR);
-    if (bin.empty() || !*VERDANTO_INSTALL_DATA_DIR) return false;
-    return folder_of(host::real_path_of("/proc/self/exe")) == bin;
+std::string last_part(const std::string &path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The installed data folder, found from where the running program lies, so that an install
+// under any prefix (or a package staged elsewhere) finds its own data. A program run from the
+// build tree lies in no folder of the installed name and never looks there.
+std::string installed_data_folder() {
+    if (!*VERDANTO_BIN_TO_DATA || !*VERDANTO_BIN_FOLDER_NAME) return {};
+    std::string bin = folder_of(host::real_path_of("/proc/self/exe"));
+    if (last_part(bin) != VERDANTO_BIN_FOLDER_NAME) return {};
+    return host::real_path_of(joined(bin, VERDANTO_BIN_TO_DATA).c_str());
 }
 
 const char *keep(std::string path) {
@@ -75,8 +84,8 @@ const char *searchpath(const char *name) {
             start = end + 1;
         }
     }
-    if (running_installed() && host::is_regular_file(joined(VERDANTO_INSTALL_DATA_DIR, name)))
-        return keep(joined(VERDANTO_INSTALL_DATA_DIR, name));
+    std::string data = installed_data_folder();
+    if (!data.empty() && host::is_regular_file(joined(data, name))) return keep(joined(data, name));
     return nullptr;
 }
 
