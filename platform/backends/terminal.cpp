@@ -24,7 +24,19 @@ std::string open(dos::program_kind kind) {
     return {};
 }
 
-void close() { cs::stop(); }
+// The text screen as the terminal shows it: Unicode, one character a cell.
+constexpr int cell_count = dos::internal::text_columns * dos::internal::text_rows;
+char32_t shown_cells[cell_count];
+
+cs::text_screen screen_to_show(const dos::internal::text_screen_view &view) {
+    for (int i = 0; i < cell_count; ++i)
+        shown_cells[i] =
+            dos::internal::unicode_from_cp437(static_cast<unsigned char>(view.cells[i] & 0xFF));
+    return {shown_cells, dos::internal::text_columns, dos::internal::text_rows};
+}
+
+// As on DOS, the program's last screen stays in the terminal when it ends.
+void close() { cs::stop(screen_to_show(dos::internal::text_screen())); }
 
 std::string open_screen(int, int) { return "the terminal cannot show graphics"; }
 void close_screen() {}
@@ -33,13 +45,7 @@ void mode_changed(int, int) {}
 void present() {
     dos::internal::text_screen_view view = dos::internal::text_screen();
     if (view.generation == shown_generation) return;
-    constexpr int count = dos::internal::text_columns * dos::internal::text_rows;
-    char32_t cells[count];
-    for (int i = 0; i < count; ++i)
-        cells[i] =
-            dos::internal::unicode_from_cp437(static_cast<unsigned char>(view.cells[i] & 0xFF));
-    cs::draw(cells, dos::internal::text_columns, dos::internal::text_rows, view.cursor_column,
-             view.cursor_row);
+    cs::draw(screen_to_show(view), view.cursor_column, view.cursor_row);
     shown_generation = view.generation;
 }
 

@@ -1,10 +1,14 @@
 #include "platform/backends/terminal_curses.h"
 
 #define NCURSES_WIDECHAR 1
+#include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <curses.h>
+#include <cwchar>
 #include <langinfo.h>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,6 +55,51 @@ int32_t character_of(wint_t key) {
     }
 }
 
+// A row of the screen in the terminal's encoding, without its trailing blanks; a character that
+// the encoding lacks is written as "?".
+std::string encoded_row(const char32_t *cells, int columns) {
+    int length = columns;
+    while (length > 0 && cells[length - 1] == U' ') --length;
+    std::string text;
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (int c = 0; c < length; ++c) {
+        std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cells[c]), &state);
+        if (n == static_cast<std::size_t>(-1)) {
+            state = {};
+            text += '?';
+        } else {
+            text.append(bytes, n);
+        }
+    }
+    return text;
+}
+
+// The screen down to its last row that is not blank, written where the terminal's cursor is,
+// as plain lines: the terminal's own screen keeps it once the program has ended.
+void leave_on_terminal(text_screen last) {
+    int rows = last.rows;
+    while (rows > 0 && encoded_row(last.cells + (rows - 1) * last.columns, last.columns).empty())
+        --rows;
+    for (int r = 0; r < rows; ++r) {
+        std::fputs(encoded_row(last.cells + r * last.columns, last.columns).c_str(), stdout);
+        std::fputs("\r\n", stdout);
+    }
+    std::fflush(stdout);
+}
+
+// In a terminal too small for the screen nothing of it is drawn, so that no one reads a
+// listing with columns or rows cut off: three short lines tell what size is needed.
+void show_size_needed(text_screen wanted) {
+    char lines[3][40];
+    std::snprintf(lines[0], sizeof lines[0], "Terminal too small");
+    std::snprintf(lines[1], sizeof lines[1], "needs %d x %d", wanted.columns, wanted.rows);
+    std::snprintf(lines[2], sizeof lines[2], "has %d x %d", COLS, LINES);
+    werase(stdscr);
+    for (int r = 0; r < 3 && r < LINES; ++r) mvaddnstr(r, 0, lines[r], COLS);
+    refresh();
+}
+
 }  // namespace
 
 std::string start() {
@@ -74,12 +123,13 @@ std::string start() {
     return {};
 }
 
-void stop() {
+void stop(text_screen last) {
     if (!screen) return;
     endwin();
     delscreen(screen);
     screen = nullptr;
     if (saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+    leave_on_terminal(last);
 }
 
 void emergency_restore() {
@@ -89,11 +139,12 @@ void emergency_restore() {
     (void)ignored;
 }
 
-void draw(const char32_t *cells, int columns, int rows, int cursor_column, int cursor_row) {
+void draw(text_screen shown, int cursor_column, int cursor_row) {
     if (!screen) return;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            wchar_t text[2] = {static_cast<wchar_t>(cells[r * columns + c]), 0};
+    if (COLS < shown.columns || LINES < shown.rows) return show_size_needed(shown);
+    for (int r = 0; r < shown.rows; ++r) {
+        for (int c = 0; c < shown.columns; ++c) {
+            wchar_t text[2] = {static_cast<wchar_t>(shown.cells[r * shown.columns + c]), 0};
             cchar_t cell;
             setcchar(&cell, text, A_NORMAL, 0, nullptr);
             mvadd_wch(r, c, &cell);

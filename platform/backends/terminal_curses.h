@@ -30,11 +30,20 @@ enum special_key : int32_t {
     f10 = -110,  // f1 - (n - 1) for Fn
 };
 
-std::string start();       // why the terminal cannot be taken; empty once it is
-void stop();               // safe to call twice
+// A screen of text: one Unicode character a cell, row by row.
+struct text_screen {
+    const char32_t *cells;
+    int columns, rows;
+};
+
+std::string start();  // why the terminal cannot be taken; empty once it is
+// Gives the terminal back; the screen that was shown last is written into the terminal's own
+// screen, where it stays, the cursor on the line below it. Safe to call twice.
+void stop(text_screen last);
 void emergency_restore();  // async-signal-safe
-// One cell of the screen: the character to show (Unicode).
-void draw(const char32_t *cells, int columns, int rows, int cursor_column, int cursor_row);
+// Shows the screen, or, in a terminal smaller than the screen, the size needed and the size
+// it has, until it is large enough.
+void draw(text_screen screen, int cursor_column, int cursor_row);
 int32_t read_key(int timeout_ms);  // waits at most timeout_ms for a key
 void ring();
 

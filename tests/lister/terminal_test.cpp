@@ -1,5 +1,6 @@
-// reslist1 in a real terminal (a tmux pane of 80 x 25): the screen as the terminal shows it,
-// and the terminal as it was once the last key has ended the program.
+// reslist1 in a real terminal (a tmux pane): the screen as the terminal shows it, a pane too
+// small for it, and the terminal once the last key has ended the program: its settings as
+// they were, the last page left in its own screen.
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -52,6 +53,21 @@ protected:
         return false;
     }
 
+    // Starts a shell command in a tmux pane of the given size, in the test's folder.
+    void start(const std::string &shell, int columns = 80, int rows = 25) {
+        ASSERT_EQ(std::system((tmux + "new-session -d -x " + std::to_string(columns) + " -y " +
+                               std::to_string(rows) + " -s lister -c '" + dir.string() +
+                               "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"")
+                                  .c_str()),
+                  0);
+    }
+
+    std::string shown() {
+        std::string text;
+        for (const std::u32string &row : capture()) text += narrow(row) + "\n";
+        return text;
+    }
+
     std::string tmux;
 };
 
@@ -64,10 +80,7 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     const std::string shell = "stty -a > before.txt; VERDANTO_BACKEND= VERDANTO_KEYS= '" +
                               program(1) +
                               "'; echo $? > status.txt; stty -a > after.txt; echo ended; sleep 60";
-    ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s lister -c '" + dir.string() +
-                           "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"")
-                              .c_str()),
-              0);
+    start(shell);
     ASSERT_TRUE(eventually([&] { return at(capture(), 4, 68, 2) == U"4A"; }))
         << narrow(at(capture(), 1, 1, 80));
 
@@ -87,8 +100,36 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     EXPECT_EQ(read_file("status.txt"), "0\n");
     EXPECT_EQ(read_file("after.txt"), read_file("before.txt")) << "terminal modes put back";
     EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");
-    ASSERT_TRUE(eventually([&] { return narrow(at(capture(), 1, 1, 5)) == "ended"; }))
-        << "the shell's own screen is back";
+    // The last page stays in the terminal's own screen, and what comes next comes below it.
+    ASSERT_TRUE(eventually([&] { return narrow(at(capture(), 5, 1, 5)) == "ended"; })) << shown();
+    const screen after = capture();
+    EXPECT_EQ(at(after, 1, 20, 34), U"Listagens do ficheiro de reultados");
+    EXPECT_EQ(at(after, 3, 1, 80), std::u32string(80, U'-'));
+    EXPECT_EQ(at(after, 4, 5, 14), U"Joäo Conceiçao");
+    EXPECT_EQ(at(after, 4, 72, 6), U"7.877m");
+}
+
+TEST_F(TerminalRun, ASmallTerminalSaysTheSizeNeededAndShowsTheListingOnceLargeEnough) {
+    write_history("histori1.dat", record_bytes<dados_aluno_e1>(pupil(1)));
+    start("VERDANTO_BACKEND= VERDANTO_KEYS= \'" + program(1) + "\'; sleep 60", 60, 20);
+    ASSERT_TRUE(eventually([&] {
+        const std::string text = shown();
+        return text.find("needs 80 x 25") != std::string::npos &&
+               text.find("has 60 x 20") != std::string::npos;
+    })) << shown();
+    EXPECT_EQ(shown().find("Listagens"), std::string::npos) << "no cut-off listing";
+
+    std::system((tmux + "resize-window -t lister -x 80 -y 24").c_str());
+    ASSERT_TRUE(eventually([&] { return shown().find("has 80 x 24") != std::string::npos; }))
+        << shown();
+
+    std::system((tmux + "resize-window -t lister -x 80 -y 25").c_str());
+    ASSERT_TRUE(eventually([&] { return at(capture(), 4, 72, 6) == U"7.312m"; })) << shown();
+    const screen s = capture();
+    EXPECT_EQ(at(s, 1, 20, 34), U"Listagens do ficheiro de reultados");
+    EXPECT_EQ(at(s, 2, 72, 9), U"Pontuacao");
+    EXPECT_EQ(at(s, 4, 5, 7), U"Aluno 1");
+    EXPECT_EQ(shown().find("too small"), std::string::npos) << shown();
 }
 
 TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {
@@ -96,17 +137,12 @@ TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {
     // \\$: the status of the program, not of the shell that starts tmux.
     const std::string shell =
         "VERDANTO_BACKEND= VERDANTO_KEYS= '" + program(1) + "'; echo \\$? > status.txt; sleep 60";
-    ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -s lister -c '" + dir.string() +
-                           "' \"LANG=C.UTF-8 sh -c '" + shell + "'\"")
-                              .c_str()),
-              0);
+    start(shell);
     ASSERT_TRUE(eventually([&] { return fs::exists(dir / "status.txt"); }));
     ASSERT_TRUE(eventually([&] { return read_file("status.txt") == "1\n"; }));
-    std::string shown;
-    for (const std::u32string &row : capture()) shown += narrow(row) + "\n";
-    EXPECT_NE(shown.find("Cannot open the history file histori1.dat: Is a directory"),
+    EXPECT_NE(shown().find("Cannot open the history file histori1.dat: Is a directory"),
               std::string::npos)
-        << shown;
+        << shown();
     EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");
 }
 
