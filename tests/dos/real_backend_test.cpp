@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -194,10 +195,17 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
-    // Typed text in code page 437: ç as it is, ã without its accent.
-    type("ccedilla atilde");
-    // A capital that the code page lacks keeps its case: Á is typed as A.
-    type("shift+Aacute");
+    // Typed text in code page 437: ç as it is, ã without its accent, and a capital that the
+    // code page lacks (Á) as the bare capital. xdotool lends these letters a spare key code in
+    // turn, so each is typed once the one before has been read.
+    const std::pair<const char *, const char *> letters[] = {
+        {"ccedilla", " key 135 0\n"}, {"atilde", " key 97 30\n"}, {"shift+Aacute", " key 65 30\n"}};
+    for (const auto &[letter, read] : letters) {
+        type(letter);
+        EXPECT_TRUE(eventually([&] {
+            return file_text(folder / "events.txt").find(read) != std::string::npos;
+        })) << letter;
+    }
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFFFF55; })) << std::hex << shown_at();
     type("Up");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x55FF55; })) << std::hex << shown_at();
@@ -225,9 +233,6 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     std::string events = file_text(folder / "events.txt");
     EXPECT_NE(events.find(" key 120 45\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
-    EXPECT_NE(events.find(" key 135 0\n"), std::string::npos) << events;
-    EXPECT_NE(events.find(" key 97 30\n"), std::string::npos) << events;
-    EXPECT_NE(events.find(" key 65 30\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" shown "), std::string::npos) << events;
     EXPECT_NE(events.find(" exit 0\n"), std::string::npos) << events;
     EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;  // no Print Screen key
