@@ -9,6 +9,7 @@
 
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "sim/screen.h"
 #include "toolkit/graphics/logical.h"
 
 namespace fuzz {
@@ -96,13 +97,10 @@ const char *adapter_name(int index) {
 }
 
 void open_adapter(int index, uint8_t settings) {
-    // The simulation's start colours.
-    palette_record palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
     gfx::closegraph();
     setenv("VERDANTO_ADAPTER", adapter_name(index), 1);
-    graphics_open(static_cast<int16_t>(settings % 3), static_cast<int16_t>((settings / 3) % 4),
-                  &palette, 1);
-    set_logical_extent(319, 199);
+    open_simulation_screen(static_cast<int16_t>(settings % 3),
+                           static_cast<int16_t>((settings / 3) % 4));
 }
 
 std::string sample_picture(unsigned variant) {

@@ -1,12 +1,13 @@
 // The identification box: the pupil's number (up to three digits) and name, drawn in device
 // pixels for the 640-pixel-wide screen and echoed through the text console, whose character
 // cells at column 33, rows 12 and 14 fall on the two answer fields.
+#include "sim/identity.h"
+
 #include <cstring>
 
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "sim/history_file.h"
-#include "sim/keyboard.h"
 
 namespace {
 

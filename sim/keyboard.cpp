@@ -39,7 +39,12 @@ void flush_keys() {
     while (dos::kbhit()) dos::getch();
 }
 
-void pause_seconds(double seconds) {
-    dos::clock_t t0 = dos::clock();
-    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {}
+double seconds_since(dos::clock_t t0) {
+    return static_cast<double>(dos::clock() - t0) / dos::CLK_TCK;
 }
+
+void pause_from(dos::clock_t t0, double seconds) {
+    while (seconds_since(t0) < seconds) {}
+}
+
+void pause_seconds(double seconds) { pause_from(dos::clock(), seconds); }

@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "sim/keyboard.h"
+#include "sim/screen.h"
 #include "toolkit/graphics/logical.h"
 
 namespace {
@@ -17,12 +18,6 @@ constexpr int16_t stem_centre = 71;
 constexpr int colour_leaf = 1;
 constexpr int colour_flower = 3;
 constexpr int colour_ground = 0;
-
-void wait_from(dos::clock_t t0, double seconds) {
-    while (static_cast<double>(dos::clock() - t0) / ticks_per_second < seconds) {}
-}
-
-void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
 
 }  // namespace
 
@@ -54,7 +49,7 @@ void grow_segment(int16_t offset, int16_t steps) {
                          static_cast<int16_t>(stem_right + w.erase_from), e);
             }
         }
-        wait_from(t0, 0.05);  // at least one tick per row
+        pause_from(t0, 0.05);  // at least one tick per row
     }
 }
 
@@ -107,12 +102,12 @@ void replace_cells(cell_rect erase, std::initializer_list<cell_rect> bars) {
 void draw_wilted_plant() {
     constexpr double phase = 0.5;
     dos::clock_t t0 = dos::clock();
-    wait_from(t0, phase);
+    pause_from(t0, phase);
 
     t0 = dos::clock();
     solid(colour_flower);
     lg_floodfill(stem_left, ground_row, colour_ground);
-    wait_from(t0, phase);
+    pause_from(t0, phase);
 
     t0 = dos::clock();
     solid(colour_ground);
@@ -121,16 +116,16 @@ void draw_wilted_plant() {
     for (const wilted_bar &w : wilted_shape)
         cell_bar(static_cast<int16_t>(stem_left + w.a), static_cast<int16_t>(ground_row - w.b),
                  static_cast<int16_t>(stem_left + w.c), static_cast<int16_t>(ground_row - w.d));
-    wait_from(t0, phase);
+    pause_from(t0, phase);
 
     t0 = dos::clock();
     replace_cells({55, 155, 92, 170},
                   {{73, 168, 78, 168}, {83, 168, 88, 168}, {71, 169, 89, 169}, {70, 170, 89, 170}});
-    wait_from(t0, phase);  // the plant lies on the ground
+    pause_from(t0, phase);  // the plant lies on the ground
 
     t0 = dos::clock();
     replace_cells({70, 167, 92, 170}, {{75, 169, 77, 169}, {85, 169, 87, 169}, {70, 170, 89, 170}});
-    wait_from(t0, phase);
+    pause_from(t0, phase);
 
     solid(colour_ground);
     cell_bar(70, 167, 92, 170);

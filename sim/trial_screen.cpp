@@ -16,7 +16,9 @@
 #include "sim/history_file.h"
 #include "sim/keyboard.h"
 #include "sim/plant.h"
+#include "sim/quantity_field.h"
 #include "sim/score_table.h"
+#include "sim/screen.h"
 #include "sim/trial_finish.h"
 #include "toolkit/graphics/logical.h"
 
@@ -26,8 +28,6 @@ constexpr int16_t entry_x = 225;
 constexpr int16_t entry_rows[3] = {67, 85, 103};
 constexpr int16_t entry_max_length = 7;
 constexpr int16_t message_y = 178;
-
-void solid(int colour) { gfx::setfillstyle(gfx::SOLID_FILL, colour); }
 
 int16_t text_width(const char *text) {
     point extent{};
@@ -42,7 +42,7 @@ int16_t box_centred_x(const char *text) {
 }
 
 int16_t screen_centred_x(const char *text) {
-    return static_cast<int16_t>((319 - text_width(text)) / 2);
+    return static_cast<int16_t>((logical_max_x - text_width(text)) / 2);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "sim/screen.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ void start_headless_session(const std::string &keys) {
     setenv("VERDANTO_KEYS", key_file.c_str(), 1);
     setenv("VERDANTO_EVENTS", events_file.c_str(), 1);
     dos::platform_start(dos::program_kind::graphics);
-    palette_record palette{4, {1, 10, 12, 14}};
-    graphics_open(2, 0, &palette, 1);
-    set_logical_extent(319, 199);
+    open_simulation_screen();
 }
 
 std::vector<std::string> end_headless_session() {

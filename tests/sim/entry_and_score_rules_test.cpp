@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/keyboard.h"
+#include "sim/quantity_field.h"
 #include "sim/score_table.h"
 
 namespace {

@@ -18,6 +18,8 @@
 #include "sim/keyboard.h"
 #include "sim/main_menu.h"
 #include "sim/plant.h"
+#include "sim/quantity_field.h"
+#include "sim/screen.h"
 #include "sim/trial_screen.h"
 #include "toolkit/graphics/logical.h"
 
@@ -39,9 +41,7 @@ protected:
         unsetenv("VERDANTO_ADAPTER");
         dos::platform_reset_for_tests();
         dos::platform_start(dos::program_kind::graphics);
-        palette_record palette = {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
-        graphics_open(2, 0, &palette, 1);
-        set_logical_extent(319, 199);
+        open_simulation_screen();
     }
     void TearDown() override {
         gfx::closegraph();

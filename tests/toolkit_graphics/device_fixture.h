@@ -5,17 +5,13 @@
 
 #include <cstdlib>
 
+#include "sim/screen.h"
 #include "toolkit/graphics/logical.h"
-
-// The simulation's colour record: background 1, then 10, 12 and 14.
-inline palette_record simulation_palette() {
-    return {0, {1, 10, 12, 14, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
-}
 
 // graphics_open on the named adapter, with the logical space of the simulation.
 inline void open_adapter(const char *adapter, int16_t resolution_class = 2, int16_t cga_mode = 0,
                          palette_record *palette = nullptr, int16_t border_colour = 1) {
-    palette_record own = simulation_palette();
+    palette_record own = start_palette;
     gfx::closegraph();
     setenv("VERDANTO_ADAPTER", adapter, 1);
     graphics_open(resolution_class, cga_mode, palette != nullptr ? palette : &own, border_colour);

@@ -55,7 +55,7 @@ TEST(GraphicsOpen, CgaModeIsComparedUnsigned) {
 }
 
 TEST(GraphicsOpen, EgaMapsAndRewritesTheWholeRecord) {
-    palette_record record = simulation_palette();
+    palette_record record = start_palette;
     open_adapter("ega", 2, 0, &record);
     EXPECT_EQ(record.count, 16);
     const int8_t mapped[16] = {1, 58, 60, 62, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -80,7 +80,7 @@ gfx::palettetype library_defaults(const char *adapter) {
 
 TEST(GraphicsOpen, Ega64HighClassSetsOnlyFourEntries) {
     const gfx::palettetype defaults = library_defaults("ega64");
-    palette_record record = simulation_palette();
+    palette_record record = start_palette;
     open_adapter("ega64", 2, 0, &record);
     EXPECT_EQ(record.count, 4);
     gfx::palettetype hardware{};
@@ -94,14 +94,14 @@ TEST(GraphicsOpen, Ega64HighClassSetsOnlyFourEntries) {
     for (int i = 4; i < 16; ++i)
         EXPECT_EQ(hardware.colors[i], defaults.colors[i]) << "palette " << i;
 
-    record = simulation_palette();
+    record = start_palette;
     open_adapter("ega64", 0, 0, &record);
     EXPECT_EQ(record.count, 16);
     EXPECT_EQ(record.entries[6], 20);
 }
 
 TEST(GraphicsOpen, Ega64WithAnotherClassMapsNoMoreThanTheRecordHolds) {
-    palette_record record = simulation_palette();
+    palette_record record = start_palette;
     record.count = 200;  // not written for an unknown class
     open_adapter("ega64", 7, 0, &record);
     EXPECT_EQ(record.count, 200);
@@ -109,19 +109,19 @@ TEST(GraphicsOpen, Ega64WithAnotherClassMapsNoMoreThanTheRecordHolds) {
 }
 
 TEST(GraphicsOpen, VgaSetsTheRecordUnmapped) {
-    palette_record record = simulation_palette();
+    palette_record record = start_palette;
     open_adapter("vga", 2, 0, &record);
     EXPECT_EQ(record.count, 0);
     gfx::palettetype hardware{};
     gfx::getpalette(&hardware);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(record.entries[i], simulation_palette().entries[i]);
+        EXPECT_EQ(record.entries[i], start_palette.entries[i]);
         EXPECT_EQ(hardware.colors[i], record.entries[i]) << "palette " << i;
     }
 }
 
 TEST(GraphicsOpen, CgaClassSetsTheBackgroundFromEntryZero) {
-    palette_record record = simulation_palette();
+    palette_record record = start_palette;
     record.entries[0] = 4;
     open_adapter("mcga", 2, 0, &record);
     EXPECT_EQ(gfx::getbkcolor(), 4);

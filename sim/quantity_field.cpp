@@ -1,5 +1,7 @@
 // The numeric entry field of the trial screen: digits and one full stop, a blinking bar cursor
 // just right of and below the text, Backspace to correct, Enter to accept.
+#include "sim/quantity_field.h"
+
 #include <cstring>
 
 #include "platform/dos/dos.h"
@@ -7,10 +9,6 @@
 #include "toolkit/graphics/logical.h"
 
 namespace {
-
-double seconds_since(dos::clock_t t0) {
-    return static_cast<double>(dos::clock() - t0) / ticks_per_second;
-}
 
 void draw_cursor_bar(int16_t x, int16_t y, int colour) {
     gfx::setfillstyle(gfx::SOLID_FILL, colour);
