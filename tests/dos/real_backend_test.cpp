@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -162,6 +164,29 @@ protected:
         return found;
     }
 
+    // Puts letters that the server's keyboard lacks on key codes of their own (lower case,
+    // then upper case), before the program starts. Otherwise xdotool lends one spare key code
+    // to each such letter as it types it, and a program that looks the key up before it has
+    // seen the new mapping reads another letter, or none.
+    void put_on_keyboard(const std::vector<std::pair<KeySym, KeySym>> &letters) {
+        int first = 0, last = 0, per_code = 0;
+        XDisplayKeycodes(x, &first, &last);
+        KeySym *map = XGetKeyboardMapping(x, first, last - first + 1, &per_code);
+        ASSERT_NE(map, nullptr);
+        std::size_t placed = 0;
+        for (int code = last; code >= first && placed < letters.size(); --code) {
+            const KeySym *syms = map + (code - first) * per_code;
+            if (std::any_of(syms, syms + per_code, [](KeySym k) { return k != NoSymbol; }))
+                continue;
+            KeySym pair[2] = {letters[placed].first, letters[placed].second};
+            XChangeKeyboardMapping(x, code, 2, pair, 1);
+            ++placed;
+        }
+        XFree(map);
+        XSync(x, False);
+        ASSERT_EQ(placed, letters.size()) << "no spare key codes";
+    }
+
     // A real key event through the X server's test extension, to the focused window.
     void type(const std::string &key) {
         std::string id = std::to_string(find_window());
@@ -191,20 +216,22 @@ protected:
 };
 
 TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
+    put_on_keyboard({{XK_ccedilla, XK_Ccedilla}, {XK_atilde, XK_Atilde}, {XK_aacute, XK_Aacute}});
     start_probe();
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
     // Typed text in code page 437: ç as it is, ã without its accent, and a capital that the
-    // code page lacks (Á) as the bare capital. xdotool lends these letters a spare key code in
-    // turn, so each is typed once the one before has been read.
+    // code page lacks (Á) as the bare capital.
     const std::pair<const char *, const char *> letters[] = {
-        {"ccedilla", " key 135 0\n"}, {"atilde", " key 97 30\n"}, {"shift+Aacute", " key 65 30\n"}};
+        {"ccedilla", " key 135 0\n"}, {"atilde", " key 97 30\n"}, {"Aacute", " key 65 30\n"}};
     for (const auto &[letter, read] : letters) {
         type(letter);
         EXPECT_TRUE(eventually([&] {
             return file_text(folder / "events.txt").find(read) != std::string::npos;
-        })) << letter;
+        })) << letter
+            << "\n"
+            << file_text(folder / "events.txt");
     }
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFFFF55; })) << std::hex << shown_at();
     type("Up");
