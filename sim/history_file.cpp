@@ -1,6 +1,7 @@
 // The history file. It is the only lasting account of the pupils' work, so it is never
 // truncated, every trial reaches the disk as soon as it is appended, and the file always stays
-// a sequence of whole records, even after a crash or a full disk.
+// a sequence of whole records, even after a crash or a full disk, and with several sessions
+// appending to it from one shared folder.
 #include "sim/history_file.h"
 
 #include <cerrno>
@@ -14,6 +15,8 @@ dados_aluno aluno{};
 namespace {
 
 std::FILE *history = nullptr;
+int refusal_errno = 0;       // why the last turn at the shared files was refused
+bool told_unlocked = false;  // standard error has said that the folder does not lock files
 
 const char *history_name() { return edition().history_file; }
 
@@ -29,25 +32,9 @@ void report_failed_append(const char *reason) {
     dos::warn("%s: the trial could not be saved: %s\n", history_name(), reason);
 }
 
-}  // namespace
-
-void open_history_file() {
-    const char *name = history_name();
-    history = std::fopen(name, "rb+");
-    if (!history && errno == ENOENT) {
-        // Created only when it does not exist: "x" never truncates a file that appeared meanwhile.
-        history = std::fopen(name, "wb+x");
-        if (history) dos::commit_directory_of(name);  // the new file's entry reaches the disk too
-    }
-    if (!history)
-        dos::fatal(1, "Cannot open the history file %s: %s\n", name, std::strerror(errno));
-    // Unbuffered: each record goes to the file in one write, and nothing of a failed write is
-    // left in a buffer to reach the file later, behind the cut.
-    std::setvbuf(history, nullptr, _IONBF, 0);
-}
-
-void append_trial() {
-    if (!history) return;
+// In its turn: nobody else writes, so a piece behind the last whole record is what a session
+// that died while writing left, and cutting back touches only this session's own bytes.
+void append_whole_record() {
     const long end = whole_records_end(history);
     if (end < 0 || std::fseek(history, end, SEEK_SET) != 0) {
         report_failed_append(std::strerror(errno));
@@ -67,6 +54,71 @@ void append_trial() {
         // The record is written but may not be on the disk; cutting it would not make it safer.
         report_failed_append(std::strerror(errno));
     }
+}
+
+}  // namespace
+
+void open_history_file() {
+    const char *name = history_name();
+    history = std::fopen(name, "rb+");
+    if (!history && errno == ENOENT) {
+        // Created only when it does not exist: "x" never truncates a file that appeared meanwhile.
+        history = std::fopen(name, "wb+x");
+        if (history)
+            dos::commit_directory_of(name);  // the new file's entry reaches the disk too
+        else if (errno == EEXIST)
+            history = std::fopen(name, "rb+");  // a session beside this one has just made it
+    }
+    if (!history)
+        dos::fatal(1, "Cannot open the history file %s: %s\n", name, std::strerror(errno));
+    // Unbuffered: each record goes to the file in one write, and nothing of a failed write is
+    // left in a buffer to reach the file later, behind the cut.
+    std::setvbuf(history, nullptr, _IONBF, 0);
+}
+
+shared_turn begin_shared_turn() {
+    if (!history) {
+        refusal_errno = EBADF;
+        return shared_turn::refused;
+    }
+    // The whole file and beyond: the end, where the next record goes, is part of it.
+    if (dos::lock_waiting(dos::fileno(history), 0, 0, shared_files_wait_ms) == 0)
+        return shared_turn::locked;
+    if (errno == EINVAL) {
+        // Refusing to write would lose every trial of a pupil who works alone on such a share.
+        if (!told_unlocked)
+            dos::warn("%s: this folder does not lock files; sessions side by side in it may "
+                      "overwrite each other's trials\n",
+                      history_name());
+        told_unlocked = true;
+        return shared_turn::unlocked;
+    }
+    refusal_errno = errno;
+    return shared_turn::refused;
+}
+
+void end_shared_turn() {
+    if (history) dos::unlock(dos::fileno(history), 0, 0);
+}
+
+const char *shared_turn_refusal() {
+    if (refusal_errno != EACCES) return std::strerror(refusal_errno);
+    static char held[100];
+    std::snprintf(held, sizeof held,
+                  "another session in this folder kept the files locked for %u seconds",
+                  shared_files_wait_ms / 1000);
+    return held;
+}
+
+void append_trial() {
+    if (!history) return;
+    const shared_turn turn = begin_shared_turn();
+    if (turn == shared_turn::refused) {
+        report_failed_append(shared_turn_refusal());
+        return;
+    }
+    append_whole_record();
+    if (turn == shared_turn::locked) end_shared_turn();
 }
 
 void close_history_file() {

@@ -13,5 +13,22 @@ void open_history_file();
 void append_trial();  // appends aluno; flushed and synced; a failed write is cut back
 void close_history_file();
 
+// How long a session waits for another session in the same folder to finish with the files.
+inline constexpr unsigned shared_files_wait_ms = 3000;
+
+// Sessions that share a folder take turns at its files: a turn is a lock on the history file,
+// held while one trial is appended, and while the score table is read again, merged and saved.
+enum class shared_turn {
+    locked,    // this session alone writes until end_shared_turn
+    unlocked,  // the folder does not lock files: this session writes as if it were alone
+    refused,   // another session kept the lock past the wait, or locking failed: write nothing
+};
+// Waits at most shared_files_wait_ms. The first time a folder turns out not to lock files,
+// standard error says so, once for the session.
+shared_turn begin_shared_turn();
+void end_shared_turn();
+// Why the last begin_shared_turn was refused, in words for a message.
+const char *shared_turn_refusal();
+
 // Copies text into a fixed-width field, cut to width - 1 characters, zeroing the rest.
 void set_field(char *field, std::size_t width, const char *text);

@@ -42,7 +42,12 @@ void score_text(double score, char out[score_text_width]) {
 
 void open_score_file() {
     score_file = std::fopen(score_file_name, "r+b");
-    if (score_file == nullptr && errno == ENOENT) score_file = std::fopen(score_file_name, "w+b");
+    if (score_file == nullptr && errno == ENOENT) {
+        // "x": a table that a session beside this one has just made is opened, never truncated.
+        score_file = std::fopen(score_file_name, "w+bx");
+        if (score_file == nullptr && errno == EEXIST)
+            score_file = std::fopen(score_file_name, "r+b");
+    }
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
         dos::fatal(1, "Cannot open the score file %s: %s\n", score_file_name, std::strerror(errno));
@@ -71,14 +76,49 @@ void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
     }
 }
 
-void load_score_table() {
+namespace {
+
+// The table from what a stream holds from its start; false, errno set, when it could not all
+// be read.
+bool read_score_table(std::FILE *f) {
     unsigned char bytes[score_file_size] = {};
-    std::size_t length = 0;
-    if (score_file != nullptr) {
-        std::rewind(score_file);
-        length = std::fread(bytes, 1, sizeof bytes, score_file);
-    }
+    std::rewind(f);
+    errno = 0;
+    const std::size_t length = std::fread(bytes, 1, sizeof bytes, f);
     score_table_from_bytes(bytes, length);
+    if (!std::ferror(f)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
+}
+
+// The table as the file holds it now, opened again by name: another session's save has
+// replaced the file that the stream of the start still reads. A missing file is an empty
+// table; false, errno set, when the file cannot be read.
+bool reload_score_table() {
+    std::FILE *f = std::fopen(score_file_name, "rb");
+    if (f == nullptr && errno == ENOENT) {
+        score_table_from_bytes(nullptr, 0);
+        return true;
+    }
+    if (f == nullptr) return false;
+    const bool read = read_score_table(f);
+    const int reason = errno;
+    std::fclose(f);
+    errno = reason;
+    return read;
+}
+
+void report_failed_save(const char *reason) {
+    dos::warn("%s: the score table could not be saved: %s\n", score_file_name, reason);
+}
+
+}  // namespace
+
+void load_score_table() {
+    if (score_file != nullptr)
+        read_score_table(score_file);
+    else
+        score_table_from_bytes(nullptr, 0);
 }
 
 void score_file_bytes(unsigned char out[score_file_size]) {
@@ -104,6 +144,7 @@ bool write_synced(std::FILE *f, const unsigned char *bytes) {
     return dos::commit(dos::fileno(f)) == 0 && ok;
 }
 
+// One name for the new file serves every session: only the session whose turn it is saves.
 bool replace_by_rename(const unsigned char *bytes) {
     static const char *const fresh_name = "flor.pic.new";
     std::FILE *fresh = std::fopen(fresh_name, "wb");
@@ -144,8 +185,7 @@ void save_score_table() {
     score_file_bytes(bytes);
     if (replace_by_rename(bytes)) return;
     // Reported as a trial that could not be saved is: the run goes on.
-    if (const char *reason = replace_in_place(bytes))
-        dos::warn("%s: the score table could not be saved: %s\n", score_file_name, reason);
+    if (const char *reason = replace_in_place(bytes)) report_failed_save(reason);
 }
 
 int insert_score(double rounded, const char *nro, const char *nome) {
@@ -175,10 +215,28 @@ void announce_new_score() {
 
 }  // namespace
 
+// Sessions sharing a folder share the table: in a session's turn the table is read again from
+// the file, the result merged and the table saved before another session may do the same, so
+// two results that come together both enter. The turn is the history file's lock. The score
+// file itself is replaced by rename at every save, so a session waiting on a lock on it would
+// get the file that the save just put aside and read a table that is no longer the file's;
+// and the save closes handles of the score file, which would drop a lock held on it. The
+// history file stays put for the whole run and every session of this edition has it open.
 void enter_score_table() {
     char text[score_text_width];
     score_text(current_height, text);
-    if (insert_score(std::atof(text), aluno.nro, aluno.nome) == 0) return;
-    save_score_table();
-    announce_new_score();
+    const shared_turn turn = begin_shared_turn();
+    const char *refused = turn == shared_turn::refused ? shared_turn_refusal() : nullptr;
+    if (turn != shared_turn::refused && !reload_score_table()) refused = std::strerror(errno);
+    // Without the turn, or without the file's table, the result still enters the table on
+    // the screen; saving it would overwrite what another session saved.
+    const int place = insert_score(std::atof(text), aluno.nro, aluno.nome);
+    if (place != 0) {
+        if (refused != nullptr)
+            report_failed_save(refused);
+        else
+            save_score_table();
+    }
+    if (turn == shared_turn::locked) end_shared_turn();
+    if (place != 0) announce_new_score();
 }

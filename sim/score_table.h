@@ -36,8 +36,10 @@ void save_score_table();
 // behind any equal score; the place it takes (1..5), or 0 when it does not enter.
 int insert_score(double rounded, const char *nro, const char *nome);
 
-// Offers the current trial (nro, nome, current_height) to the table; a result that enters is
-// saved and announced, and the announcement waits for one key.
+// Offers the current trial (nro, nome, current_height) to the table as the file holds it now,
+// read again under the lock that sessions sharing the folder take; a result that enters is
+// saved and announced, and the announcement waits for one key. When the lock cannot be had
+// the result enters the table on the screen only, and standard error says it was not saved.
 void enter_score_table();
 
 // The "Tabela de Scores" screen; waits for one key.

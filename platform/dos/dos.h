@@ -109,6 +109,18 @@ int chsize(int handle, long size);  // cut or extend a file to size bytes; 0 on 
 int commit(int handle);             // write the file's data through to the disk; 0 on success
 int commit_directory_of(const char *path);  // the same for the folder entry of a file
 
+// Record locks, as the run-time's lock and unlock: an exclusive lock on length bytes of an open
+// file from offset (length 0: to the end of the file, however far it grows), honoured between
+// processes and machines sharing the file. lock never waits: 0 on success, -1 with errno EACCES
+// when another process holds a lock on the range, EINVAL when the file system does not lock
+// files (as DOS without its file-sharing support), another errno on any other failure. A lock
+// ends with unlock, when the process closes any handle of that file, or when the process ends.
+int lock(int handle, long offset, long length);
+int unlock(int handle, long offset, long length);
+// Our extra: lock, tried again while another process holds the range, for at most
+// milliseconds; the process sleeps between tries. The same results as lock.
+int lock_waiting(int handle, long offset, long length, unsigned milliseconds);
+
 // ---- PC video services ---------------------------------------------------------------------
 
 union REGS {

@@ -1,10 +1,14 @@
 // DOS file services over the host's files: searchpath, low-level handles with the DOS text
-// mode, and the calls that make a written file durable.
+// mode, the calls that make a written file durable, and record locks.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
@@ -146,5 +150,36 @@ int chsize(int handle, long size) { return host::truncate_to(handle, size); }
 int commit(int handle) { return host::sync(handle); }
 
 int commit_directory_of(const char *path) { return host::sync_folder(folder_of(path)); }
+
+int lock(int handle, long offset, long length) {
+    return host::set_lock(handle, offset, length, true);
+}
+
+int unlock(int handle, long offset, long length) {
+    return host::set_lock(handle, offset, length, false);
+}
+
+// Waiting for a lock is a wait of the file system, like a slow disk's sync, not a wait of the
+// program: it sleeps in real time and does not go through the backend's pump. So the headless
+// clock does not move while another session holds the file, and a session's ticks and events
+// are the same however many sessions share its folder; with a real clock the ticks, derived
+// from elapsed time, include the wait as they include any slow file call. The caller's bound
+// is a few seconds, short enough for a window to go that long without handling its events.
+int lock_waiting(int handle, long offset, long length, unsigned wait_ms) {
+    using std::chrono::microseconds, std::chrono::steady_clock;
+    constexpr microseconds first_pause{500}, longest_pause{20000};
+    const auto give_up = steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    microseconds pause = first_pause;
+    for (;;) {
+        if (lock(handle, offset, length) == 0) return 0;
+        if (errno != EACCES) return -1;
+        const auto now = steady_clock::now();
+        if (now >= give_up) break;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, give_up - now));
+        pause = std::min(pause * 2, longest_pause);
+    }
+    errno = EACCES;
+    return -1;
+}
 
 }  // namespace dos

@@ -64,4 +64,25 @@ int sync_folder(const std::string &folder) {
     return result;
 }
 
+int set_lock(int fd, long offset, long length, bool locked) {
+    // POSIX record locks: honoured by every process on the machine and, through the lock
+    // protocol of the share, by the other machines of a network folder; released by the system
+    // when the process ends, however it ends.
+    struct flock range {};
+    range.l_type = locked ? F_WRLCK : F_UNLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = offset;
+    range.l_len = length;
+    int result;
+    do {
+        result = ::fcntl(fd, F_SETLK, &range);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return 0;
+    // Systems differ in their words; DOS said EACCES for a range held elsewhere and EINVAL
+    // where no locking was loaded.
+    if (errno == EAGAIN) errno = EACCES;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) errno = EINVAL;
+    return -1;
+}
+
 }  // namespace dos::host

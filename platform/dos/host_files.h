@@ -19,5 +19,10 @@ long size_of(int fd);
 int truncate_to(int fd, long size);
 int sync(int fd);
 int sync_folder(const std::string &folder);
+// An exclusive record lock (or its release) on length bytes from offset, length 0 reaching to
+// the end however far the file grows; never waits. -1 with errno EACCES when another process
+// holds a lock on the range, EINVAL when the file system does not lock files, another errno
+// on any other failure.
+int set_lock(int fd, long offset, long length, bool locked);
 
 }  // namespace dos::host

@@ -1,8 +1,11 @@
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dos/dos.h"
 
@@ -109,6 +112,38 @@ TEST_F(files, a_written_file_can_be_cut_and_committed) {
     std::fclose(stream);
     EXPECT_EQ(fs::file_size(f), 76u);
     EXPECT_EQ(dos::open((root / "none").c_str(), dos::O_RDONLY), -1);
+}
+
+// Locks bind between processes: what a forked process gets when it tries a range while this
+// one holds bytes 0..9 and, for the second half of the cases, also everything from 100 on.
+TEST_F(files, a_locked_range_is_refused_to_another_process_until_unlocked) {
+    fs::path f = put(root / "histori1.dat", std::string(50, 'x'));
+    std::FILE *stream = std::fopen(f.c_str(), "r+");
+    ASSERT_NE(stream, nullptr);
+    const int h = dos::fileno(stream);
+    // Exit status of the other process: 0 it got the lock, 1 refused with EACCES, 2 otherwise.
+    const auto other_tries = [&](long offset, long length) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::FILE *own = std::fopen(f.c_str(), "r+");
+            if (!own) ::_exit(3);
+            if (dos::lock(dos::fileno(own), offset, length) == 0) ::_exit(0);
+            ::_exit(errno == EACCES ? 1 : 2);
+        }
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(dos::lock(h, 0, 10), 0);
+    EXPECT_EQ(other_tries(5, 1), 1) << "inside the locked bytes";
+    EXPECT_EQ(other_tries(10, 5), 0) << "behind them";
+    ASSERT_EQ(dos::lock(h, 100, 0), 0);
+    EXPECT_EQ(other_tries(1000000, 1), 1) << "length 0 reaches past the end of the file";
+    EXPECT_EQ(other_tries(50, 10), 0) << "between the two locks";
+    EXPECT_EQ(dos::lock_waiting(h, 0, 10, 100), 0) << "a process never waits for itself";
+    EXPECT_EQ(dos::unlock(h, 0, 0), 0);
+    EXPECT_EQ(other_tries(0, 0), 0) << "unlocked";
+    std::fclose(stream);
 }
 
 }  // namespace

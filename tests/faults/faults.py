@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Fault tests on the built programs, run headless.
 
-Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR, CASE one of kill, readonly, diskfull, torn, data.
+Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR, CASE one of kill, readonly, diskfull, torn, data,
+share, share_kill, lockwait.
 Exit status 0 when the case passes, 1 when it fails, 77 when the machine cannot run it."""
-import glob, os, random, shutil, signal, subprocess, sys, tempfile, time
+import fcntl, glob, os, random, shutil, signal, subprocess, sys, tempfile, time
 
 case, bindir, lister_dir, datadir = sys.argv[1:5]
 REC = {1: 77, 2: 76}
@@ -241,7 +242,219 @@ def case_data():
         shutil.rmtree(d)
 
 
+# ---- Sessions side by side in one folder --------------------------------------------------
+
+SESSIONS = 8
+TRIALS = {2: 100, 1: 60}
+LISTER_PAGES = 40
+
+
+def shared_session(edition, pupil, trials):
+    """Pupil `pupil` (number and name of his own) runs `trials` trials that no other session
+    types: growsim2 problem 1 with B = 50 + trial, growsim1 problem 3 with B = 0.001 x (trial + 1),
+    growing plants of heights that differ from pupil to pupil, offered to the score table."""
+    if edition == 2:
+        s = f'Enter Enter "{pupil}" Enter "Kid{pupil}" Enter\n'
+        row = lambda i: f'"0" Enter "{50 + i}" Enter "0.1" Enter '
+        end = "S S\n"
+    else:
+        s = f'Enter Space Space Space Space Enter "{pupil}" Enter "Kid{pupil}" Enter\n'
+        # Space answers the announcement when the result enters the table; otherwise the
+        # retry question refuses it with the bell and waits on.
+        row = lambda i: f'"{50 + pupil}" Enter "0.{i + 1:03d}" Enter "0" Enter Space '
+        end = "Space S S\n"
+    for i in range(trials):
+        s += row(i) + ("S\n" if i < trials - 1 else "N\n")
+    return s + end
+
+
+def field(rec, offset, width):
+    return rec[offset:offset + width].split(b"\0")[0]
+
+
+def fields(rec, edition):
+    """nro, nome, ingr_A, ingr_B, ingr_C, prob, pontuacao of one record."""
+    prob_width = 3 if edition == 1 else 2
+    spans = [(0, 4), (4, 36), (40, 8), (48, 8), (56, 8), (64, prob_width), (64 + prob_width, 10)]
+    return [field(rec, o, w) for o, w in spans]
+
+
+def records_of(data, edition):
+    size = REC[edition]
+    return [data[i:i + size] for i in range(0, len(data) - len(data) % size, size)]
+
+
+def lister_row(rec, edition):
+    """The row the lister prints for a record: each field at its column, 80 columns."""
+    row = [" "] * 80
+    for column, text in zip((1, 5, 42, 50, 58, 68, 72), fields(rec, edition)):
+        for k, ch in enumerate(text.decode("latin-1")):
+            if column - 1 + k < 80:
+                row[column - 1 + k] = ch
+    return "".join(row)
+
+
+def check_shared_history(prog, edition, d, killed, answered_by_killed):
+    """Every trial of every session is in the history exactly once and whole; a killed session
+    kept the trials it finished (the last one may be missing) and nobody else lost any."""
+    ok, n, data = whole_records(os.path.join(d, f"histori{edition}.dat"), edition)
+    check(ok, f"{prog}: the shared history holds whole records ({len(data)} bytes)")
+    by_pupil = {}
+    for rec in records_of(data, edition):
+        nro, nome, a, b, c, prob, score = fields(rec, edition)
+        pupil = int(nro.decode("latin-1").strip() or 0)
+        check(nome == f"Kid{pupil}".encode(), f"{prog}: a record of pupil {pupil} names {nome!r}")
+        by_pupil.setdefault(pupil, []).append(b)
+    trials = TRIALS[edition]
+    kept = 0
+    for pupil in range(1, SESSIONS + 1):
+        wanted = [(str(50 + i) if edition == 2 else f"0.{i + 1:03d}").encode() for i in range(trials)]
+        got = by_pupil.get(pupil, [])
+        kept += len(got)
+        if pupil == killed:
+            check(got == wanted[:len(got)], f"{prog}: the killed session's records are its first trials in order")
+            check(len(got) >= answered_by_killed - 1,
+                  f"{prog}: the killed session answered {answered_by_killed} trials and kept {len(got)}")
+        else:
+            check(got == wanted, f"{prog}: pupil {pupil} kept all {trials} trials once each, in order: "
+                                 f"{len(got)} records, {len(set(got))} different")
+    print(f"{prog}: {SESSIONS} sessions ran {SESSIONS * trials if not killed else 'up to ' + str(SESSIONS * trials)}"
+          f" trials, the history kept {kept}")
+    return records_of(data, edition)
+
+
+def check_shared_score_table(d, records, killed):
+    """flor.pic is one whole table holding the five best results of all sessions."""
+    path = os.path.join(d, "flor.pic")
+    table = open(path, "rb").read() if os.path.exists(path) else b""
+    check(len(table) == 250, f"flor.pic is one whole table ({len(table)} bytes)")
+    leftovers = [f for f in os.listdir(d) if f.startswith("flor.pic") and f != "flor.pic"]
+    check(not leftovers or killed, f"no new table left behind: {leftovers}")
+    places = []
+    for i in range(5):
+        rec = table[i * 50:(i + 1) * 50]
+        places.append((field(rec, 0, 4), field(rec, 4, 36), float(field(rec, 40, 10) or b"0")))
+    results = sorted((float(f[6][:-1]) for f in (fields(r, 1) for r in records) if f[6] != b"0"),
+                     reverse=True)
+    scores = [p[2] for p in places]
+    check(scores == sorted(scores, reverse=True), f"the places stand in order: {scores}")
+    if killed:
+        # The killed session may have entered a result whose trial it did not live to append.
+        check([r for r in results if r > scores[-1]] == [s for s in scores if s in results][:len(
+            [r for r in results if r > scores[-1]])], f"no better result is missing: {scores}")
+    else:
+        check(scores == results[:5], f"the five best of all sessions {results[:5]}, table {scores}")
+    recorded = {(f[0], f[1], float(f[6][:-1])) for f in (fields(r, 1) for r in records) if f[6] != b"0"}
+    for nro, nome, score in places:
+        check((nro, nome, score) in recorded or (killed and nro.strip() == str(killed).encode()),
+              f"the place {nro!r} {nome!r} {score} is a trial of the history")
+
+
+def run_lister_beside(edition, d, delay, name):
+    """A lister started `delay` seconds later pages through the history to its end."""
+    time.sleep(delay)
+    script = "".join(f"@snap {name}-{k:02d}.txt Space\n" for k in range(LISTER_PAGES))
+    lister = start(f"reslist{edition}", script, d)
+    lister.pages = name
+    return lister
+
+
+def check_lister_pages(lister, edition, records, d):
+    """The lister ended normally and showed, page after page, the first records of the
+    history, each one whole."""
+    out, err = lister.communicate(timeout=120)
+    check(lister.returncode == 0, f"reslist{edition} beside the sessions ends with status 0, got "
+                                  f"{lister.returncode}: {err[-200:]!r}")
+    shown = []
+    for k in range(LISTER_PAGES):
+        page = os.path.join(d, f"{lister.pages}-{k:02d}.txt")
+        if not os.path.exists(page):
+            break
+        rows = open(page, encoding="utf-8").read().split("\n")[3:23]
+        shown += [r for r in rows if r.strip()]
+        os.remove(page)
+    wanted = [lister_row(r, edition) for r in records[:len(shown)]]
+    check(shown == wanted, f"reslist{edition} showed {len(shown)} whole records, the first of the history")
+    return len(shown)
+
+
+def share(kill):
+    random.seed(11)
+    for edition in (2, 1):
+        prog = f"growsim{edition}"
+        d = fresh()
+        t0 = time.monotonic()
+        sessions = [start(prog, shared_session(edition, pupil, TRIALS[edition]), d)
+                    for pupil in range(1, SESSIONS + 1)]
+        killed, answered = None, 0
+        listers = [run_lister_beside(edition, d, 0.05, "early")]
+        if kill:
+            killed = random.randint(1, SESSIONS)
+            time.sleep(random.uniform(0.1, 0.3))
+            sessions[killed - 1].send_signal(signal.SIGKILL)
+        listers.append(run_lister_beside(edition, d, 0.3, "later"))
+        for pupil, p in enumerate(sessions, 1):
+            out, err = p.communicate(timeout=240)
+            if pupil == killed:
+                answered = answers_read(p.events, 2)
+                continue
+            check(p.returncode == 0, f"{prog} session {pupil} ends with status 0, got {p.returncode}: "
+                                     f"{(out + err)[-200:]!r}")
+            check(b"could not be saved" not in err, f"{prog} session {pupil}: {err[-300:]!r}")
+        took = time.monotonic() - t0
+        print(f"{prog}: {SESSIONS} sessions side by side took {took:.1f} s"
+              + (f", session {killed} killed after {answered} answers" if kill else ""))
+        records = check_shared_history(prog, edition, d, killed, answered)
+        shown = [check_lister_pages(lister, edition, records, d) for lister in listers]
+        print(f"reslist{edition} beside them showed {shown} records")
+        if edition == 1:
+            check_shared_score_table(d, records, killed)
+        shutil.rmtree(d)
+
+
+def hold_history_lock(path, seconds):
+    """Another process holds the history file's lock for `seconds`; it has it on return."""
+    holder = subprocess.Popen([sys.executable, "-c", f"""
+import fcntl, sys, time
+f = open({path!r}, "r+b")
+fcntl.lockf(f, fcntl.LOCK_EX)
+print("held", flush=True)
+time.sleep({seconds})
+"""], stdout=subprocess.PIPE)
+    holder.stdout.readline()
+    return holder
+
+
+def case_lockwait():
+    """A lock held by another process for longer than the bound: the append (and, in growsim1,
+    the score save) gives up with a line on standard error, and the session goes on."""
+    for edition, script in ((2, session2(1)), (1, shared_session(1, 3, 1))):
+        prog = f"growsim{edition}"
+        d = fresh()
+        history = os.path.join(d, f"histori{edition}.dat")
+        open(history, "wb").close()
+        holder = hold_history_lock(history, 60)
+        t0 = time.monotonic()
+        code, out = run(prog, script, d)
+        took = time.monotonic() - t0
+        holder.kill()
+        holder.wait()
+        check(code == 0, f"{prog} with the history locked elsewhere ends with status 0, got {code}")
+        line = f"histori{edition}.dat: the trial could not be saved: another session in this folder kept the files locked for"
+        check(line in out, f"{prog}: standard error says the trial was not saved: {out[-300:]!r}")
+        check(os.path.getsize(history) == 0, f"{prog}: nothing written under another's lock")
+        if edition == 1:
+            check("flor.pic: the score table could not be saved: another session" in out,
+                  f"growsim1: standard error says the result was not saved: {out[-300:]!r}")
+            check(os.path.getsize(os.path.join(d, "flor.pic")) == 0, "growsim1: flor.pic untouched")
+        waits = 2 if edition == 1 else 1
+        check(took < waits * 10, f"{prog}: gave up within the bound ({took:.1f} s for {waits} waits)")
+        print(f"{prog}: {waits} locked waits took {took:.1f} s")
+        shutil.rmtree(d)
+
+
 {"kill": case_kill, "readonly": case_readonly, "diskfull": case_diskfull,
- "torn": case_torn, "data": case_data}[case]()
+ "torn": case_torn, "data": case_data, "share": lambda: share(False),
+ "share_kill": lambda: share(True), "lockwait": case_lockwait}[case]()
 print(f"{case}: {'FAILED' if failures else 'passed'} ({len(failures)} failures)")
 sys.exit(1 if failures else 0)

@@ -1,12 +1,15 @@
 // The history file in a fresh folder per test: created, appended across runs, mended after a
-// torn write, cut back after a failed write, and never truncated when it cannot be opened.
+// torn write, cut back after a failed write, never truncated when it cannot be opened, and
+// waited for, at most a few seconds, while another process holds its lock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "sim/history_file.h"
@@ -145,6 +149,74 @@ TEST_F(HistoryFile, ShortAppendOnAFullDiskIsCutBackToTheLastWholeRecord) {
     EXPECT_EXIT(append_into_a_full_disk(), testing::ExitedWithCode(0),
                 file_name + ": the trial could not be saved");
     EXPECT_EQ(contents(file_name), earlier);
+}
+
+// Another process takes a POSIX lock on the whole history file and holds it for hold_ms.
+pid_t hold_lock_elsewhere(int hold_ms) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(file_name.c_str(), O_RDWR);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) ::_exit(1);
+        if (::write(ready[1], "!", 1) != 1) ::_exit(1);
+        ::usleep(static_cast<useconds_t>(hold_ms) * 1000);
+        ::_exit(0);
+    }
+    char signal = 0;
+    const bool held = ::read(ready[0], &signal, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return held ? pid : -1;
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(HistoryFile, AppendWaitsForAnotherSessionsLockAtMostTheBound) {
+    using std::chrono::milliseconds, std::chrono::steady_clock;
+    const int bound = static_cast<int>(shared_files_wait_ms);
+    const struct {
+        int hold_ms;
+        bool saved;
+    } cases[] = {{bound / 6, true}, {bound + 2000, false}};
+    open_history_file();
+    fill_trial("1  ", "Ana", "5.250m");
+    std::size_t records = 0;
+    for (const auto &c : cases) {
+        const pid_t holder = hold_lock_elsewhere(c.hold_ms);
+        ASSERT_GT(holder, 0);
+        const auto start = steady_clock::now();
+        const double cpu_start = cpu_seconds();
+        testing::internal::CaptureStderr();
+        append_trial();
+        const std::string messages = testing::internal::GetCapturedStderr();
+        const auto waited = steady_clock::now() - start;
+        records += c.saved ? 1 : 0;
+        EXPECT_EQ(contents(file_name).size(), records * record_size) << c.hold_ms;
+        if (c.saved) {
+            EXPECT_EQ(messages, "") << c.hold_ms;
+        } else {
+            EXPECT_EQ(messages, file_name +
+                                    ": the trial could not be saved: another session in this "
+                                    "folder kept the files locked for " +
+                                    std::to_string(bound / 1000) + " seconds\n");
+            EXPECT_GE(waited, milliseconds(bound)) << "gave up before the bound";
+            EXPECT_LT(waited, milliseconds(c.hold_ms)) << "waited past the bound";
+        }
+        EXPECT_LT(cpu_seconds() - cpu_start, 0.25) << "the wait sleeps, it does not spin";
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    append_trial();  // the session goes on, and the next append finds the file free
+    EXPECT_EQ(contents(file_name).size(), (records + 1) * record_size);
 }
 
 // Runs open_history_file in a child whose standard output goes to a file; gives that output.
