@@ -4,7 +4,8 @@
 Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR, CASE one of kill, readonly, diskfull, torn, data,
 share, share_kill, lockwait.
 Exit status 0 when the case passes, 1 when it fails, 77 when the machine cannot run it."""
-import fcntl, glob, os, random, shutil, signal, subprocess, sys, tempfile, time
+from collections import Counter
+import glob, os, random, shutil, signal, subprocess, sys, tempfile, time
 
 case, bindir, lister_dir, datadir = sys.argv[1:5]
 REC = {1: 77, 2: 76}
@@ -338,12 +339,15 @@ def check_shared_score_table(d, records, killed):
                      reverse=True)
     scores = [p[2] for p in places]
     check(scores == sorted(scores, reverse=True), f"the places stand in order: {scores}")
-    if killed:
-        # The killed session may have entered a result whose trial it did not live to append.
-        check([r for r in results if r > scores[-1]] == [s for s in scores if s in results][:len(
-            [r for r in results if r > scores[-1]])], f"no better result is missing: {scores}")
+    # The killed session may have entered a result whose trial it did not live to append: one
+    # place may hold a result the history lacks, and the rest are the best of the history.
+    best = results[:5]
+    if killed and scores != best:
+        extra = list((Counter(scores) - Counter(results)).elements())
+        check(len(extra) == 1 and scores == sorted(results + extra, reverse=True)[:5],
+              f"the table {scores} is the best of the history {best} and one result of the killed session")
     else:
-        check(scores == results[:5], f"the five best of all sessions {results[:5]}, table {scores}")
+        check(scores == best, f"the five best of all sessions {best}, table {scores}")
     recorded = {(f[0], f[1], float(f[6][:-1])) for f in (fields(r, 1) for r in records) if f[6] != b"0"}
     for nro, nome, score in places:
         check((nro, nome, score) in recorded or (killed and nro.strip() == str(killed).encode()),
@@ -389,9 +393,14 @@ def share(kill):
         killed, answered = None, 0
         listers = [run_lister_beside(edition, d, 0.05, "early")]
         if kill:
+            # Killed in the middle of its run: once it has answered a third of its trials.
             killed = random.randint(1, SESSIONS)
-            time.sleep(random.uniform(0.1, 0.3))
-            sessions[killed - 1].send_signal(signal.SIGKILL)
+            victim = sessions[killed - 1]
+            give_up = time.monotonic() + 60
+            while (victim.poll() is None and time.monotonic() < give_up
+                   and answers_read(victim.events, 0) < TRIALS[edition] // 3):
+                time.sleep(0.01)
+            victim.send_signal(signal.SIGKILL)
         listers.append(run_lister_beside(edition, d, 0.3, "later"))
         for pupil, p in enumerate(sessions, 1):
             out, err = p.communicate(timeout=240)
