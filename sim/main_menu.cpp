@@ -1,6 +1,7 @@
 // The main menu's records and callback.
 #include "sim/main_menu.h"
 
+#include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/graphics/logical.h"
 
@@ -16,14 +17,14 @@ menu_label main_menu_labels[8] = {
      {0, 0},
      -1,
      10},
-    {"", {0, 72}, -1, -1},  // Up arrow: previous item
-    {"", {0, 80}, -1, -1},  // Down arrow: next item
+    {"", {0, dos::SCAN_UP}, -1, -1},    // previous item
+    {"", {0, dos::SCAN_DOWN}, -1, -1},  // next item
     {"BARRA DE ESPA\x80"
      "OS",
      {' ', 0},
      25,
      179},                                        // activate
-    {"ENTER", {13, 0}, 234, 179},                 // accept
+    {"ENTER", {dos::KEY_ENTER, 0}, 234, 179},     // accept
     {"S", {'S', 0}, 289, 179},                    // quit, after the question
     {"Tem a certeza? - S/N", {'S', 0}, -1, 179},  // the question and the key that confirms
     {"", {'N', 0}, -1, -1},                       // the key that cancels

@@ -15,13 +15,41 @@ struct named_key {
     uint16_t code;
 };
 
-const named_key named_keys[] = {
-    {"Enter", 0x1C0D}, {"Space", 0x3920}, {"Esc", 0x011B},  {"Backspace", 0x0E08}, {"Tab", 0x0F09},
-    {"Up", 0x4800},    {"Down", 0x5000},  {"Left", 0x4B00}, {"Right", 0x4D00},     {"Home", 0x4700},
-    {"End", 0x4F00},   {"PgUp", 0x4900},  {"PgDn", 0x5100}, {"Ins", 0x5200},       {"Del", 0x5300},
-    {"F1", 0x3B00},    {"F2", 0x3C00},    {"F3", 0x3D00},   {"F4", 0x3E00},        {"F5", 0x3F00},
-    {"F6", 0x4000},    {"F7", 0x4100},    {"F8", 0x4200},   {"F9", 0x4300},        {"F10", 0x4400},
-};
+// The key a script names, with the code that the keyboard gives for it; null for no such name.
+const named_key *find_named_key(const std::string &name) {
+    using dos::internal::code_of_character;
+    using dos::internal::extended_key;
+    static const named_key keys[] = {
+        {"Enter", code_of_character(dos::KEY_ENTER)},
+        {"Space", code_of_character(dos::KEY_SPACE)},
+        {"Esc", code_of_character(dos::KEY_ESCAPE)},
+        {"Backspace", code_of_character(dos::KEY_BACKSPACE)},
+        {"Tab", code_of_character(dos::KEY_TAB)},
+        {"Up", extended_key(dos::SCAN_UP)},
+        {"Down", extended_key(dos::SCAN_DOWN)},
+        {"Left", extended_key(dos::SCAN_LEFT)},
+        {"Right", extended_key(dos::SCAN_RIGHT)},
+        {"Home", extended_key(dos::SCAN_HOME)},
+        {"End", extended_key(dos::SCAN_END)},
+        {"PgUp", extended_key(dos::SCAN_PGUP)},
+        {"PgDn", extended_key(dos::SCAN_PGDN)},
+        {"Ins", extended_key(dos::SCAN_INS)},
+        {"Del", extended_key(dos::SCAN_DEL)},
+        {"F1", extended_key(dos::SCAN_F1)},
+        {"F2", extended_key(dos::SCAN_F1 + 1)},
+        {"F3", extended_key(dos::SCAN_F1 + 2)},
+        {"F4", extended_key(dos::SCAN_F1 + 3)},
+        {"F5", extended_key(dos::SCAN_F1 + 4)},
+        {"F6", extended_key(dos::SCAN_F1 + 5)},
+        {"F7", extended_key(dos::SCAN_F1 + 6)},
+        {"F8", extended_key(dos::SCAN_F1 + 7)},
+        {"F9", extended_key(dos::SCAN_F1 + 8)},
+        {"F10", extended_key(dos::SCAN_F10)},
+    };
+    for (const named_key &k : keys)
+        if (strcasecmp(k.name, name.c_str()) == 0) return &k;
+    return nullptr;
+}
 
 class tokenizer {
 public:
@@ -152,18 +180,12 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
             steps.push_back({script_step::kind::key, code_of(b), 0, {}});
             continue;
         }
-        bool known = false;
-        for (const named_key &k : named_keys) {
-            if (strcasecmp(k.name, token.c_str()) == 0) {
-                steps.push_back({script_step::kind::key, k.code, 0, {}});
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
+        const named_key *k = find_named_key(token);
+        if (k == nullptr) {
             error = {line, "unknown key name \"" + token + "\""};
             return steps;
         }
+        steps.push_back({script_step::kind::key, k->code, 0, {}});
     }
     return steps;
 }

@@ -116,8 +116,8 @@ const char *grapherrormsg(int errorcode) {
     case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidDeviceNum: return "Invalid device number";
-    case -16: return "Invalid printer initialize";
-    case -17: return "Printer module not linked";
+    case grInvalidPrinterInit: return "Invalid printer initialize";
+    case grPrinterNotLinked: return "Printer module not linked";
     case grInvalidVersion: return "Invalid file version number";
     default: return "Unknown graphics error";
     }

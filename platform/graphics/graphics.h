@@ -77,6 +77,8 @@ enum graphics_errors {
     grInvalidFont = -13,
     grInvalidFontNum = -14,
     grInvalidDeviceNum = -15,
+    grInvalidPrinterInit = -16,  // the printer codes are never returned here; grapherrormsg
+    grPrinterNotLinked = -17,    // still names them
     grInvalidVersion = -18
 };
 
