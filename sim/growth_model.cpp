@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "sim/edition.h"
 #include "sim/extended_real.h"
+#include "sim/screen.h"
 #include "sim/trial_record.h"
 
 double current_height = 0.0;
@@ -91,8 +92,8 @@ void format_height(double height, char out[7]) {
 }
 
 int16_t record_mark_y(double record) {
-    const extended_real raised = ext_add(ext_mul(ext(20.0), ext(record)), ext(0.5));
-    return static_cast<int16_t>(170 - truncate_toward_zero(raised));
+    const extended_real raised = ext_add(ext_mul(ext(rows_per_metre), ext(record)), ext(0.5));
+    return static_cast<int16_t>(ground_row - truncate_toward_zero(raised));
 }
 
 void problem_text(int16_t problem, bool drawn_at_random, char *out, std::size_t width) {

@@ -10,14 +10,12 @@
 
 namespace {
 
-constexpr int16_t ground_row = 170;
 constexpr int16_t stem_left = 70;
 constexpr int16_t stem_right = 72;
 constexpr int16_t stem_centre = 71;
 
-constexpr int colour_leaf = 1;
-constexpr int colour_flower = 3;
-constexpr int colour_ground = 0;
+constexpr int colour_flower = colour_text;
+constexpr int colour_ground = colour_background;
 
 }  // namespace
 
@@ -54,7 +52,7 @@ void grow_segment(int16_t offset, int16_t steps) {
 }
 
 void grow_stem(double height) {
-    int16_t rows = static_cast<int16_t>(height * 20 + 0.5);
+    int16_t rows = static_cast<int16_t>(height * rows_per_metre + 0.5);
     solid(colour_leaf);
     cell_bar(stem_left, ground_row, stem_right, ground_row);
     int16_t offset = 0;
@@ -66,7 +64,7 @@ void grow_stem(double height) {
 }
 
 void draw_flower_head(double height) {
-    int16_t cy = static_cast<int16_t>(185 - static_cast<int16_t>(height * 20 + 0.5));
+    int16_t cy = static_cast<int16_t>(185 - static_cast<int16_t>(height * rows_per_metre + 0.5));
     gfx::setfillstyle(gfx::INTERLEAVE_FILL, colour_flower);
     lg_set_colour(colour_flower);
     lg_ellipse(stem_centre, cy, 0, 360, 7, 7);

@@ -4,44 +4,65 @@
 #include "sim/score_table.h"
 #include "sim/trial_record.h"
 
+namespace {
+
+constexpr int box_margin = 50;  // the box's distance from each edge of the screen
+constexpr int box_depth = 10;
+constexpr int title_x = 120, title_baseline = 100;
+constexpr int title_copies = 6;  // each a pixel further right and higher
+constexpr int rule_margin = 60, rule_top = 150, rule_bottom = 155;
+constexpr int first_row_y = 180, row_spacing = 45;
+constexpr int nro_x = 80, nome_x = 115, score_x = 510;
+
+constexpr int colour_edge = 3;
+constexpr int colour_box = 8;
+constexpr int colour_around = 9;
+constexpr int colour_title = 2;
+constexpr int colour_rule = 3;
+constexpr int colour_entry = 1;
+constexpr int colour_empty_place = 12;
+
+}  // namespace
+
 void show_score_table() {
     int maxx = gfx::getmaxx();
     int maxy = gfx::getmaxy();
     gfx::cleardevice();
 
-    gfx::setcolor(3);
-    gfx::setfillstyle(gfx::SOLID_FILL, 8);
-    gfx::bar3d(50, 50, maxx - 50, maxy - 50, 10, 1);
+    gfx::setcolor(colour_edge);
+    gfx::setfillstyle(gfx::SOLID_FILL, colour_box);
+    gfx::bar3d(box_margin, box_margin, maxx - box_margin, maxy - box_margin, box_depth, 1);
     // One pixel below the box's bottom edge: paints the screen around the box.
-    gfx::setfillstyle(gfx::SOLID_FILL, 9);
-    gfx::floodfill(maxx - 51, maxy - 49, 3);
+    gfx::setfillstyle(gfx::SOLID_FILL, colour_around);
+    gfx::floodfill(maxx - box_margin - 1, maxy - box_margin + 1, colour_edge);
 
-    // Six copies, each a pixel further right and higher: a thick, slanted title.
-    gfx::setcolor(2);
+    // Copies, each a pixel further right and higher: a thick, slanted title.
+    gfx::setcolor(colour_title);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::BOTTOM_TEXT);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 10);
-    for (int i = 0; i < 6; ++i) gfx::outtextxy(120 + i, 100 - i, "Tabela de Scores");
+    for (int i = 0; i < title_copies; ++i)
+        gfx::outtextxy(title_x + i, title_baseline - i, "Tabela de Scores");
 
-    gfx::setfillstyle(gfx::SOLID_FILL, 3);
-    gfx::bar(60, 150, maxx - 60, 155);
+    gfx::setfillstyle(gfx::SOLID_FILL, colour_rule);
+    gfx::bar(rule_margin, rule_top, maxx - rule_margin, rule_bottom);
 
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 6);
-    gfx::setcolor(1);
+    gfx::setcolor(colour_entry);
     for (int i = 0; i < score_places; ++i) {
         const score_entry &place = score_table[i];
-        int y = 180 + 45 * i;
+        int y = first_row_y + row_spacing * i;
         if (place.score > 0) {
             char text[10] = {};
             three_decimal_text(place.score, text, sizeof text);
-            gfx::setcolor(1);
-            gfx::outtextxy(80, y, place.nro);
-            gfx::outtextxy(115, y, place.nome);
-            gfx::outtextxy(510, y, text);
+            gfx::setcolor(colour_entry);
+            gfx::outtextxy(nro_x, y, place.nro);
+            gfx::outtextxy(nome_x, y, place.nome);
+            gfx::outtextxy(score_x, y, text);
         } else {
-            gfx::setcolor(12);
-            gfx::outtextxy(80, y, "--");
-            gfx::outtextxy(115, y, "            -------               ");
-            gfx::outtextxy(510, y, " ---  ");
+            gfx::setcolor(colour_empty_place);
+            gfx::outtextxy(nro_x, y, "--");
+            gfx::outtextxy(nome_x, y, "            -------               ");
+            gfx::outtextxy(score_x, y, " ---  ");
         }
     }
     wait_any_key();

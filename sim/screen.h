@@ -16,6 +16,17 @@ inline constexpr palette_record start_palette = {
 inline constexpr int16_t logical_max_x = 319;
 inline constexpr int16_t logical_max_y = 199;
 
+// The program's colours: entries 0..3 of the start palette.
+inline constexpr int colour_background = 0;  // the screen, and what is erased
+inline constexpr int colour_leaf = 1;        // the stem and the leaves
+inline constexpr int colour_frame = 2;       // the boxes' frames
+inline constexpr int colour_text = 3;        // texts, the scale, the flower
+
+// The metre scale that the plant grows against: 0 m on the ground row, then a row for each
+// twentieth of a metre upwards.
+inline constexpr int16_t ground_row = 170;
+inline constexpr int16_t rows_per_metre = 20;
+
 // Opens the device in the given resolution class (the program asks for 2, the highest) with
 // a fresh copy of the start colours and border colour 1, then sets the logical space.
 void open_simulation_screen(int16_t resolution_class = 2, int16_t cga_mode = 0);

@@ -2,6 +2,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "toolkit/menus/entry_fields.h"
+#include "toolkit/menus/menu_colours.h"
 
 namespace {
 
@@ -20,16 +21,16 @@ uint8_t read_key_blinking(int16_t x, int16_t y) {
         // A signed 32-bit difference of BIOS tick counts, as the phase length is defined.
         if (static_cast<int32_t>(static_cast<uint32_t>(now) -
                                  static_cast<uint32_t>(last_blink_ticks)) > blink_ticks) {
-            gfx::setcolor(cursor_shown ? 0 : 1);
+            gfx::setcolor(cursor_shown ? menu_colour_background : menu_colour_value);
             cursor_shown = !cursor_shown;
             gfx::outtextxy(x, y, "_");
             last_blink_ticks = now;
         }
         if (dos::bioskey(1) != 0) break;
     }
-    gfx::setcolor(0);
+    gfx::setcolor(menu_colour_background);
     gfx::outtextxy(x, y, "_");
     cursor_shown = false;
-    gfx::setcolor(1);
+    gfx::setcolor(menu_colour_value);
     return static_cast<uint8_t>(dos::bioskey(0) & 0xFF);
 }

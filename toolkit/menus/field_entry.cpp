@@ -4,6 +4,7 @@
 #include "platform/graphics/graphics.h"
 #include "toolkit/menus/entry_fields.h"
 #include "toolkit/menus/field_entry.h"
+#include "toolkit/menus/menu_colours.h"
 
 void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, bool masked,
                        char *text, char sample_letter, int16_t left_margin) {
@@ -13,8 +14,8 @@ void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, 
     field->masked = masked;
     field->text = text;
     field->length = 0;
-    gfx::setfillstyle(gfx::EMPTY_FILL, 0);
-    gfx::setcolor(1);
+    gfx::setfillstyle(gfx::EMPTY_FILL, menu_colour_background);
+    gfx::setcolor(menu_colour_value);
 
     std::memset(text, sample_letter, size + 1u);
     text[size + 1] = '\0';

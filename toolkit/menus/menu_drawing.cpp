@@ -1,5 +1,6 @@
 // Drawing a menu: title, border, items and the quit question, in device pixels.
 #include "platform/graphics/graphics.h"
+#include "toolkit/menus/menu_colours.h"
 #include "toolkit/menus/menu_parts.h"
 
 menu_metrics current_menu_metrics() {
@@ -21,7 +22,7 @@ point label_point(const menu_label *label, int16_t default_x, int16_t default_y)
 
 void draw_menu_title(const menu_label *labels) {
     const menu_label &title = labels[LABEL_TITLE];
-    gfx::setcolor(2);
+    gfx::setcolor(menu_colour_frame);
     point p = label_point(&title, static_cast<int16_t>(device_max_x() / 2), 0);
     if (title.x < 0) gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
     gfx::outtextxy(p.x, p.y, title.text);
@@ -30,13 +31,13 @@ void draw_menu_title(const menu_label *labels) {
 
 void draw_menu_border() {
     int16_t h = current_menu_metrics().letter_height;
-    gfx::setcolor(2);
+    gfx::setcolor(menu_colour_frame);
     gfx::rectangle(0, 3 * h / 2, device_max_x(), device_max_y() - 3 * h);
 }
 
 void draw_confirm_prompt(const menu_label *labels) {
     const menu_label &question = labels[LABEL_CONFIRM];
-    gfx::setcolor(3);
+    gfx::setcolor(menu_colour_label);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
     point p = label_point(&question, static_cast<int16_t>(device_max_x() / 2),
                           current_menu_metrics().legend_y);
@@ -52,15 +53,15 @@ void draw_menu_item(const menu_item *item, int16_t options_per_item, int16_t fla
     int tw = gfx::textwidth(shown);
     int th = gfx::textheight(shown);
     if (flags & REDRAW_ERASE) {
-        gfx::setfillstyle(gfx::EMPTY_FILL, 0);
+        gfx::setfillstyle(gfx::EMPTY_FILL, menu_colour_background);
         gfx::bar(p.x - 4, p.y - 2, p.x + tw + 2, p.y + th + 4);
     }
     if (flags & REDRAW_TEXT) {
-        gfx::setcolor(item->type == MENU_LABEL ? 3 : 1);
+        gfx::setcolor(item->type == MENU_LABEL ? menu_colour_label : menu_colour_value);
         gfx::outtextxy(p.x, p.y, shown);
     }
     if (flags & REDRAW_HIGHLIGHT) {
-        gfx::setcolor(2);
+        gfx::setcolor(menu_colour_frame);
         gfx::rectangle(p.x - 4, p.y - 2, p.x + tw, p.y + th + 4);
     }
 }

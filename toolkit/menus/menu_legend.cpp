@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "platform/graphics/graphics.h"
+#include "toolkit/menus/menu_colours.h"
 #include "toolkit/menus/menu_parts.h"
 
 void legend_points(const menu_label *labels, point out[5]) {
@@ -46,6 +47,6 @@ void clear_key_legend(const menu_label *labels) {
             break;
         }
     }
-    gfx::setfillstyle(gfx::EMPTY_FILL, 0);
+    gfx::setfillstyle(gfx::EMPTY_FILL, menu_colour_background);
     gfx::bar(0, top - 2, device_max_x(), top + m.letter_height + 4);
 }
