@@ -11,6 +11,7 @@
 #include "platform/backends/backend.h"
 #include "platform/backends/real_clock.h"
 #include "platform/backends/window_audio.h"
+#include "platform/backends/window_picture.h"
 #include "platform/dos/internal.h"
 #include "platform/graphics/framebuffer.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 SDL_Window *window = nullptr;
 SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
-int texture_width = 0, texture_height = 0;
 
 uint64_t shown_generation = UINT64_MAX;
 bool must_redraw = false;  // the window was exposed or resized
@@ -45,35 +44,30 @@ std::string open(dos::program_kind kind) {
 }
 
 void destroy_window() {
-    if (texture) SDL_DestroyTexture(texture);
+    release_picture();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    texture_width = texture_height = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string open_screen(int, int) {
+std::string open_screen(int mode_width, int) {
     if (window) return {};
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
-    int width = 640, height = 480;
+    window_size size = picture_of_mode(mode_width);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1000 && usable.h >= 780) {
-        width = 960;
-        height = 720;
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = window_for_desktop(mode_width, usable.w, usable.h);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         frame_interval_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
     // Hidden until the renderer is made: a renderer may replace the window system's window by
     // one of its own kind, and only that one should ever be seen (or closed) by the user.
-    window =
-        SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              size.width, size.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!window || !renderer) {
         std::string why = sdl_failure();
@@ -108,30 +102,8 @@ void set_border_colour() {
 }
 
 void render(const gfx::framebuffer_view &fb) {
-    if (!texture || texture_width != fb.width || texture_height != fb.height) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    fb.width, fb.height);
-        texture_width = fb.width;
-        texture_height = fb.height;
-    }
-    uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | gfx::display_rgb(i & 0x0F);
-    void *pixels = nullptr;
-    int pitch = 0;
-    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < fb.height; ++y) {
-            uint32_t *row =
-                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
-            const uint8_t *source = fb.pixels + static_cast<std::size_t>(y) * fb.width;
-            for (int x = 0; x < fb.width; ++x) row[x] = colours[source[x]];
-        }
-        SDL_UnlockTexture(texture);
-    }
     set_border_colour();
-    SDL_RenderClear(renderer);
-    SDL_Rect dst = picture_rect();
-    if (texture) SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    draw_picture(renderer, fb, picture_rect());
     SDL_RenderPresent(renderer);
 }
 

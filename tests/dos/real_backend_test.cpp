@@ -112,7 +112,7 @@ protected:
         int pipe_ends[2];
         ASSERT_EQ(pipe(pipe_ends), 0);
         server.start({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
-                      "1024x768x24", "-nolisten", "tcp"},
+                      screen_size(), "-nolisten", "tcp"},
                      {"PATH=/usr/bin:/bin"}, folder);
         close(pipe_ends[1]);
         std::string number;
@@ -127,16 +127,17 @@ protected:
         ASSERT_FALSE(server.finished())
             << "the display " << display << " belongs to another server";
     }
+    virtual const char *screen_size() const { return "1024x768x24"; }
     void TearDown() override {
         if (x) XCloseDisplay(x);
         if (server.pid > 0) kill(server.pid, SIGTERM);
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    void start_probe(const std::string &adapter = "vga") {
+    void start_probe(const std::string &adapter = "vga", const char *program = WINDOW_PROBE) {
         // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
         // behind that are none of ours; leak checking would turn them into exit status 1.
-        probe.start({WINDOW_PROBE},
+        probe.start({program},
                     {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt", "SDL_AUDIODRIVER=dummy",
                      "PATH=/usr/bin:/bin", "HOME=" + folder.string(), "ASAN_OPTIONS=detect_leaks=0",
                      "VERDANTO_ADAPTER=" + adapter},
@@ -271,6 +272,176 @@ TEST_F(window_under_xvfb, a_350_line_mode_fills_the_4_by_3_picture) {
     EXPECT_EQ(shown_at(0.5, 0.005), 0x0000AAu);  // stretched to the top edge
     EXPECT_EQ(shown_at(0.5, 0.995), 0x0000AAu);  // and to the bottom edge
     EXPECT_EQ(shown_at(0.005, 0.5), 0x0000AAu);
+}
+
+// ---- The picture at any window size ------------------------------------------------------
+
+struct rgb_image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+    uint32_t at(int px, int py) const { return pixels[static_cast<std::size_t>(py) * width + px]; }
+};
+
+rgb_image read_ppm(const fs::path &path) {
+    rgb_image image;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int depth = 0;
+    in >> magic >> image.width >> image.height >> depth;
+    in.get();
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (uint32_t &p : image.pixels) {
+        unsigned char rgb[3] = {};
+        in.read(reinterpret_cast<char *>(rgb), 3);
+        p = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+    }
+    return image;
+}
+
+// A pixel of a one-pixel line of the mode: its neighbours along the line have its colour, its
+// neighbours across the line the background's.
+struct line_pixel {
+    int x, y;
+    bool horizontal;
+    uint32_t ink, background;
+};
+
+std::vector<line_pixel> one_pixel_lines(const rgb_image &frame) {
+    std::vector<line_pixel> found;
+    for (int y = 1; y + 1 < frame.height; ++y) {
+        for (int x = 1; x + 1 < frame.width; ++x) {
+            const uint32_t c = frame.at(x, y);
+            for (bool horizontal : {true, false}) {
+                const int ax = horizontal, ay = !horizontal;  // along the line
+                const int cx = !horizontal, cy = horizontal;  // across it
+                const uint32_t b = frame.at(x - cx, y - cy);
+                bool line = b != c;
+                for (int along = -1; along <= 1 && line; ++along)
+                    line = frame.at(x + along * ax, y + along * ay) == c &&
+                           frame.at(x + along * ax - cx, y + along * ay - cy) == b &&
+                           frame.at(x + along * ax + cx, y + along * ay + cy) == b;
+                if (line) found.push_back({x, y, horizontal, c, b});
+            }
+        }
+    }
+    return found;
+}
+
+// How much of a line's colour the window shows across it, in window pixels whose place in the
+// mode lies within one pixel of the line: each as a share of the way from the background to
+// the line's colour (in the channel where they differ most); their sum is the line's
+// thickness, their largest how well it shows.
+struct seen_across {
+    double thickness = 0, strongest = 0;
+};
+
+seen_across seen(const rgb_image &window, const line_pixel &p) {
+    const double scale_x = window.width / 640.0, scale_y = window.height / 480.0;
+    const double scale_across = p.horizontal ? scale_y : scale_x;
+    const int line_at = p.horizontal ? p.y : p.x;
+    // The window pixel nearest the middle of the mode pixel, along the line.
+    const int along =
+        static_cast<int>(((p.horizontal ? p.x : p.y) + 0.5) * (p.horizontal ? scale_x : scale_y));
+    int channel = 0;
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(p.ink >> shift & 255) - int(p.background >> shift & 255)) >
+            std::abs(int(p.ink >> channel & 255) - int(p.background >> channel & 255)))
+            channel = shift;
+    const double from = p.background >> channel & 255, to = p.ink >> channel & 255;
+    seen_across s;
+    const int limit = p.horizontal ? window.height : window.width;
+    for (int i = 0; i < limit; ++i) {
+        const double place = (i + 0.5) / scale_across - 0.5;  // in mode pixels
+        if (std::abs(place - line_at) >= 1) continue;
+        const uint32_t v = p.horizontal ? window.at(along, i) : window.at(i, along);
+        const double share = ((v >> channel & 255) - from) / (to - from);
+        s.thickness += share;
+        s.strongest = std::max(s.strongest, share);
+    }
+    return s;
+}
+
+class picture_under_xvfb : public window_under_xvfb {
+protected:
+    // Resizes the window (in the corner of the screen, where all of it shows) and returns what
+    // it shows once it has drawn the new size.
+    rgb_image shown_at_size(int width, int height) {
+        Window w = find_window();
+        XMoveResizeWindow(x, w, 0, 0, width, height);
+        XSync(x, False);
+        EXPECT_TRUE(eventually([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(x, w, &a) && a.width == width && a.height == height;
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few frames
+        XWindowAttributes a{};
+        XGetWindowAttributes(x, w, &a);
+        rgb_image image;
+        XImage *shot =
+            XGetImage(x, DefaultRootWindow(x), a.x, a.y, width, height, AllPlanes, ZPixmap);
+        if (!shot) return image;
+        image.width = width;
+        image.height = height;
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px)
+                image.pixels.push_back(XGetPixel(shot, px, py) & 0xFFFFFF);
+        XDestroyImage(shot);
+        return image;
+    }
+};
+
+// The window opens at the largest whole multiple of the picture that fits the desktop.
+TEST_F(picture_under_xvfb, every_one_pixel_line_keeps_one_thickness_and_none_vanishes) {
+    start_probe("vga", TRIAL_SCREEN_PROBE);
+    XWindowAttributes opened{};
+    XGetWindowAttributes(x, find_window(), &opened);
+    EXPECT_EQ(opened.width, 640);  // twice as large would not fit 1024 x 768
+    EXPECT_EQ(opened.height, 480);
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "frame.ppm"); }));
+    const rgb_image frame = read_ppm(folder / "frame.ppm");
+    ASSERT_EQ(frame.width, 640);
+    const std::vector<line_pixel> lines = one_pixel_lines(frame);
+    ASSERT_GT(lines.size(), 500u) << "the ticks, the frames' sides and the letters' strokes";
+
+    // Half as large again: every line one and a half window pixels thick, wherever it falls.
+    const rgb_image large = shown_at_size(960, 720);
+    ASSERT_EQ(large.width, 960);
+    int uneven = 0;
+    for (const line_pixel &p : lines) {
+        const seen_across s = seen(large, p);
+        if (std::abs(s.thickness - 1.5) > 0.15 && ++uneven <= 5)
+            ADD_FAILURE() << "line at (" << p.x << ", " << p.y << ") "
+                          << (p.horizontal ? "across" : "down") << ": " << s.thickness
+                          << " window pixels thick";
+    }
+    EXPECT_EQ(uneven, 0) << "of " << lines.size() << " line pixels";
+
+    // Smaller than the mode: every line still shows.
+    const rgb_image small = shown_at_size(500, 375);
+    ASSERT_EQ(small.width, 500);
+    int vanished = 0;
+    for (const line_pixel &p : lines) {
+        const seen_across s = seen(small, p);
+        if (s.strongest < 0.3 && ++vanished <= 5)
+            ADD_FAILURE() << "line at (" << p.x << ", " << p.y << ") "
+                          << (p.horizontal ? "across" : "down") << " shows only " << s.strongest;
+    }
+    EXPECT_EQ(vanished, 0) << "of " << lines.size() << " line pixels";
+    type("q");
+}
+
+class picture_on_a_large_desktop : public window_under_xvfb {
+protected:
+    const char *screen_size() const override { return "1400x1100x24"; }
+};
+
+TEST_F(picture_on_a_large_desktop, the_window_opens_at_twice_the_mode) {
+    start_probe("ega");  // 640 x 350: its picture is 640 x 480 too
+    XWindowAttributes opened{};
+    XGetWindowAttributes(x, find_window(), &opened);
+    EXPECT_EQ(opened.width, 1280);
+    EXPECT_EQ(opened.height, 960);
+    type("q");
 }
 
 TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_with_0) {
