@@ -98,7 +98,16 @@ char *read_line(char *buffer, std::size_t max_chars);
 // null when not found. The result lives until the next call.
 const char *searchpath(const char *name);
 
-enum open_flags { O_RDONLY = 0, O_WRONLY = 1, O_RDWR = 2, O_TEXT = 0x4000, O_BINARY = 0x8000 };
+// The DOS open modes. They are not called O_RDONLY and so on, as DOS called them: a C library
+// may define those names as macros in any of its headers (musl does, through <fcntl.h>, which
+// the C++ library's own headers include), and a macro cannot be kept out of a namespace.
+enum open_flags {
+    open_read_only = 0,
+    open_write_only = 1,
+    open_read_write = 2,
+    open_text = 0x4000,
+    open_binary = 0x8000,
+};
 int open(const char *path, int flags);                // -1 on failure
 int read(int handle, void *buffer, unsigned length);  // text mode: CR LF read as LF, Ctrl-Z ends
 int close(int handle);

@@ -96,8 +96,8 @@ const char *searchpath(const char *name) {
 int open(const char *path, int flags) {
     int fd = host::open_existing(path, flags & 3);
     if (fd < 0) return -1;
-    // Without O_BINARY a handle is in text mode, as DOS opened files by default.
-    handles[fd] = {(flags & O_BINARY) == 0, false};
+    // Without open_binary a handle is in text mode, as DOS opened files by default.
+    handles[fd] = {(flags & open_binary) == 0, false};
     return fd;
 }
 

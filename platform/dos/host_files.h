@@ -1,5 +1,5 @@
-// The host's file calls that the DOS file services need, kept apart from dos.h because the
-// host's <fcntl.h> defines O_RDONLY and its kin as macros, which dos.h declares as names.
+// The host's file calls that the DOS file services need, kept apart from dos.h so that the
+// program's side never sees the host's file headers.
 #pragma once
 
 #include <cstddef>

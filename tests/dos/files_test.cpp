@@ -35,7 +35,7 @@ protected:
         return path;
     }
     std::string read_all(const fs::path &path, int flags, unsigned length) {
-        int h = dos::open(path.c_str(), dos::O_RDONLY | flags);
+        int h = dos::open(path.c_str(), dos::open_read_only | flags);
         EXPECT_GE(h, 0);
         std::string buffer(length + 8, '?');
         int n = dos::read(h, buffer.data(), length);
@@ -61,14 +61,14 @@ TEST_F(files, text_mode_reads_cr_lf_as_lf_and_ends_at_ctrl_z) {
     for (const auto &c : cases) {
         fs::path f = put(root / "page.crd", c.bytes);
         long length = static_cast<long>(std::string(c.bytes).size());
-        EXPECT_EQ(read_all(f, dos::O_TEXT, static_cast<unsigned>(length)), c.text) << c.bytes;
-        EXPECT_EQ(read_all(f, dos::O_BINARY, static_cast<unsigned>(length)), c.bytes);
+        EXPECT_EQ(read_all(f, dos::open_text, static_cast<unsigned>(length)), c.text) << c.bytes;
+        EXPECT_EQ(read_all(f, dos::open_binary, static_cast<unsigned>(length)), c.bytes);
     }
 }
 
 TEST_F(files, a_pair_split_between_two_reads_is_still_one_line_end) {
     fs::path f = put(root / "split.txt", "ab\r\ncd\rx");
-    int h = dos::open(f.c_str(), dos::O_RDONLY);
+    int h = dos::open(f.c_str(), dos::open_read_only);
     EXPECT_EQ(dos::filelength(h), 8);
     char buffer[8] = {};
     ASSERT_EQ(dos::read(h, buffer, 3), 3);
@@ -111,7 +111,7 @@ TEST_F(files, a_written_file_can_be_cut_and_committed) {
     EXPECT_EQ(dos::commit_directory_of(f.c_str()), 0);
     std::fclose(stream);
     EXPECT_EQ(fs::file_size(f), 76u);
-    EXPECT_EQ(dos::open((root / "none").c_str(), dos::O_RDONLY), -1);
+    EXPECT_EQ(dos::open((root / "none").c_str(), dos::open_read_only), -1);
 }
 
 // Locks bind between processes: what a forked process gets when it tries a range while this

@@ -56,7 +56,7 @@ void check_data_file(const char *name, int16_t low_half, int16_t high_half) {
     // An empty name (a picture command without its file) names no file, whatever the search
     // path would make of it.
     const char *path = (name != nullptr && name[0] != '\0') ? dos::searchpath(name) : nullptr;
-    int handle = path != nullptr ? dos::open(path, dos::O_RDONLY | dos::O_BINARY) : -1;
+    int handle = path != nullptr ? dos::open(path, dos::open_read_only | dos::open_binary) : -1;
     if (handle < 0) fail_data_file(name != nullptr ? name : "");
 
     if (low_half == -1 && high_half == -1) {

@@ -23,7 +23,7 @@ void release_page_text() {
 int16_t load_page_file(const char *name) {
     const char *path = dos::searchpath(name);
     if (path == nullptr) return 0;
-    int handle = dos::open(path, dos::O_RDONLY | dos::O_TEXT);
+    int handle = dos::open(path, dos::open_read_only | dos::open_text);
     if (handle < 0) return 0;
     long length = dos::filelength(handle);
     // A file of page_file_max_bytes or more is outside what a page text may hold: refused

@@ -14,7 +14,7 @@ namespace {
 int read_picture_file(const char *name, unsigned char *block) {
     const char *path = dos::searchpath(name);
     if (path == nullptr) return -1;
-    int handle = dos::open(path, dos::O_RDONLY | dos::O_BINARY);
+    int handle = dos::open(path, dos::open_read_only | dos::open_binary);
     if (handle < 0) return -1;
     int got = dos::read(handle, block, static_cast<unsigned>(picture_max_bytes));
     dos::close(handle);
