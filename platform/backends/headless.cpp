@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/key_script.h"
@@ -61,8 +62,24 @@ std::string open_screen(int, int) { return {}; }
 void close_screen() {}
 void mode_changed(int, int) {}
 
+// The text screen as the adapter draws it, for a snapshot named *.png.
+bool save_text_screen_png(const std::string &file) {
+    using namespace dos::internal;
+    std::vector<uint8_t> pixels(text_image_width * text_image_height);
+    render_text_screen(pixels.data());
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = text_colour_rgb(i);
+    return gfx::save_indexed_png(file.c_str(), pixels.data(), text_image_width, text_image_height,
+                                 rgb);
+}
+
+bool ends_with_png(const std::string &file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+}
+
 void snapshot(const std::string &file) {
     bool ok = dos::internal::graphics_is_open() ? gfx::save_png(file.c_str())
+              : ends_with_png(file)             ? save_text_screen_png(file)
                                                 : dos::internal::save_text_screen(file.c_str());
     if (ok)
         dos::internal::log_event("snap %s", file.c_str());

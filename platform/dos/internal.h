@@ -80,6 +80,13 @@ struct text_screen_view {
 };
 text_screen_view text_screen();
 bool save_text_screen(const char *path);  // 25 lines of UTF-8
+// The text screen as the adapter shows it: 8 x 16 character cells, one colour index a pixel
+// (text_colour_rgb gives the colours), text_image_width * text_image_height pixels.
+constexpr int text_cell_width = 8, text_cell_height = 16;
+constexpr int text_image_width = text_columns * text_cell_width;
+constexpr int text_image_height = text_rows * text_cell_height;
+void render_text_screen(uint8_t *pixels);
+uint32_t text_colour_rgb(int index);  // 0xRRGGBB of the sixteen text colours
 void reset_console();
 
 // ---- Events file ---------------------------------------------------------------------------
