@@ -26,7 +26,7 @@ enum class pump_kind : int {
 // What differs between backends is a field of this table, so that the platform never asks
 // which backend it runs on. A function that can fail returns why, an empty text when it did not.
 struct backend {
-    const char *name;  // "window", "terminal", "headless"
+    const char *name;  // "window", "terminal", "headless", "web"
     // The calendar (time, the BIOS count since midnight) starts at a fixed moment and moves
     // with now_us, so that runs are repeatable; otherwise it is the machine's own.
     bool virtual_calendar;
@@ -45,13 +45,19 @@ struct backend {
     uint64_t (*now_us)();       // monotonic time, real or virtual
     void (*tone)(unsigned hz);  // speaker: 0 is silence
     void (*bell)();             // a short tone that stops by itself
+    // Null where the files are the machine's own. Else the written files live in memory and
+    // must be written through to lasting storage (the browser's) after each commit.
+    void (*store_files)();
 };
 
 // The backend by name; null when there is none of that name.
 const backend *find_backend(const char *name);
+// The backend that a program of this kind gets when none is named.
+const backend &default_backend(dos::program_kind kind);
 
 extern const backend window_backend;
 extern const backend terminal_backend;
 extern const backend headless_backend;
+extern const backend web_backend;
 
 }  // namespace platform

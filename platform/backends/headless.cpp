@@ -165,6 +165,7 @@ const backend headless_backend = {
     .now_us = now_us,
     .tone = tone,
     .bell = bell,
+    .store_files = nullptr,
 };
 
 }  // namespace platform

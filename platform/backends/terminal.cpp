@@ -114,6 +114,7 @@ const backend terminal_backend = {
     .now_us = steady_now_us,
     .tone = tone,
     .bell = cs::ring,
+    .store_files = nullptr,
 };
 
 }  // namespace platform

@@ -283,6 +283,7 @@ const backend window_backend = {
     .now_us = steady_now_us,
     .tone = window_audio_tone,
     .bell = window_audio_bell,
+    .store_files = nullptr,
 };
 
 }  // namespace platform

@@ -147,9 +147,17 @@ int fileno(std::FILE *stream) { return stream ? ::fileno(stream) : -1; }
 
 int chsize(int handle, long size) { return host::truncate_to(handle, size); }
 
-int commit(int handle) { return host::sync(handle); }
+// What reached the disk also reaches the backend's lasting storage, where it has one.
+int stored(int sync_result) {
+    int saved_errno = errno;
+    internal::store_files();
+    errno = saved_errno;
+    return sync_result;
+}
 
-int commit_directory_of(const char *path) { return host::sync_folder(folder_of(path)); }
+int commit(int handle) { return stored(host::sync(handle)); }
+
+int commit_directory_of(const char *path) { return stored(host::sync_folder(folder_of(path))); }
 
 int lock(int handle, long offset, long length) {
     return host::set_lock(handle, offset, length, true);

@@ -41,6 +41,10 @@ void set_emergency_restore(void (*restore)());
 // Polls the backend and then acts on a signal caught since the last poll.
 void poll(platform::pump_kind kind, uint64_t sleep_until_us);
 
+// Writes the files through to the backend's lasting storage, where it keeps them elsewhere
+// than on the machine's disk (a browser's); nothing otherwise.
+void store_files();
+
 // ---- Keyboard buffer -----------------------------------------------------------------------
 // 16-bit BIOS codes: scan code in the high byte, character in the low byte (0 for an extended
 // key).

@@ -81,8 +81,8 @@ void platform_start(program_kind kind) {
     if (running) return;
     starting = true;
     const char *chosen = std::getenv("VERDANTO_BACKEND");
-    if (!chosen || !*chosen) chosen = kind == program_kind::graphics ? "window" : "terminal";
-    const platform::backend *b = platform::find_backend(chosen);
+    const platform::backend *b =
+        chosen && *chosen ? platform::find_backend(chosen) : &platform::default_backend(kind);
     if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (headless, window, terminal)\n");
 
     static bool end_registered = false;
@@ -149,6 +149,10 @@ void end_from_outside(int status) {
 }
 
 void set_emergency_restore(void (*restore)()) { emergency_restore = restore; }
+
+void store_files() {
+    if (running && running->store_files) running->store_files();
+}
 
 void poll(platform::pump_kind kind, uint64_t sleep_until_us) {
     active_backend().pump(kind, sleep_until_us);

@@ -1,0 +1,168 @@
+// What the browser tests and the figures script share: the site served on 127.0.0.1, Debian's
+// Chromium driven by playwright-core, keys pressed as a pupil presses them (each one only when
+// the program waits for it), the canvas read back, and the same keys played by the native
+// headless backend for the reference.
+'use strict';
+const {spawn, spawnSync} = require('child_process');
+const fs = require('fs');
+const net = require('net');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+
+const source = path.resolve(__dirname, '..', '..');
+const site = process.env.VERDANTO_WEB_SITE || path.join(source, 'build-web', 'site');
+const nativeBuild = process.env.VERDANTO_NATIVE_BUILD || path.join(source, 'build');
+const chromiumPath = process.env.VERDANTO_CHROMIUM || findChromium();
+const shippedData = ['VERDANTO.CRD', 'PLANTA.IMG', 'FLOR.IMG'];
+
+// The chromium on PATH. Debian's is a wrapper script that adds flags of its own; the browser
+// itself lies beside it in /usr/lib/chromium, and that is what playwright must start.
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+    } catch (error) {
+      continue;
+    }
+    const real = fs.realpathSync(candidate);
+    const isScript = fs.readFileSync(real).subarray(0, 2).toString() === '#!';
+    const debianBinary = '/usr/lib/chromium/chromium';
+    return isScript && fs.existsSync(debianBinary) ? debianBinary : real;
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+function scratchFolder(what) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `verdanto-web-${what}-`));
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+function connects(port) {
+  return new Promise(resolve => {
+    const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
+    socket.on('error', () => resolve(false));
+  });
+}
+
+// The site on a free port of 127.0.0.1; stop() ends the server by its process id.
+async function serveSite() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no site in ${site}: run scripts/web --build`);
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)],
+                       {stdio: 'ignore'});
+  for (let i = 0; i < 100 && !(await connects(port)); ++i) await new Promise(r => setTimeout(r, 50));
+  return {
+    url: `http://127.0.0.1:${port}`,
+    stop: () => new Promise(resolve => {
+      if (server.exitCode !== null) return resolve();
+      server.on('exit', resolve);
+      server.kill();
+    }),
+  };
+}
+
+const launchOptions = {
+  executablePath: chromiumPath,
+  headless: true,
+  // As root Chromium runs only without its sandbox.
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+};
+const viewport = {width: 1024, height: 800};
+
+function launchBrowser() { return chromium.launch(launchOptions); }
+
+// A browser with a profile folder of its own, which survives closing it.
+function launchWithProfile(profile) {
+  return chromium.launchPersistentContext(profile, {...launchOptions, viewport, acceptDownloads: true});
+}
+
+async function openProgram(context, url, program) {
+  const page = await context.newPage();
+  await page.setViewportSize(viewport);
+  page.on('pageerror', error => console.error(`${program}: ${error.message}`));
+  await page.goto(`${url}/${program}.html`);
+  await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null, null, {timeout: 20000});
+  return page;
+}
+
+// A key is a key name of the key script (Enter, Space, Esc, ...), a single character, or
+// {text: '...'}, typed one character at a time.
+const browserNames = {Esc: 'Escape', Space: ' '};
+
+function scriptOf(keys) {
+  return keys.map(k => typeof k === 'string' ? k : JSON.stringify(k.text)).join(' ');
+}
+
+function characters(keys) {
+  const out = [];
+  for (const k of keys) {
+    if (typeof k === 'string') out.push(k.length === 1 ? k : browserNames[k] || k);
+    else out.push(...[...k.text]);
+  }
+  return out;
+}
+
+async function untilReady(page, timeout = 30000) {
+  await page.waitForFunction(() => verdanto.ready(), null, {timeout, polling: 10});
+}
+
+// Presses each key once the program waits for it.
+async function press(page, keys) {
+  for (const key of characters(keys)) {
+    await untilReady(page);
+    if (key.length === 1 && key.charCodeAt(0) > 0x7E) await page.keyboard.type(key);
+    else await page.keyboard.press(key === ' ' ? 'Space' : key);
+  }
+}
+
+// The canvas as RGB bytes, once the program waits with all it drew shown.
+async function canvasRgb(page) {
+  await untilReady(page);
+  const {width, height, data} = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return {width: canvas.width, height: canvas.height, data: btoa(text)};
+  });
+  return {width, height, rgb: Buffer.from(data, 'base64')};
+}
+
+async function storedHistory(page) {
+  return Buffer.from(await page.evaluate(() => Array.from(verdanto.storedHistory())));
+}
+
+// The same keys on the native headless backend, in a folder with the shipped data and the
+// given files; the snapshot (when named) is taken when the program next waits after the keys.
+function playHeadless(program, keys, {files = {}, snapshot = null} = {}) {
+  const dir = scratchFolder(program);
+  for (const name of shippedData) fs.copyFileSync(path.join(source, 'data', name), path.join(dir, name));
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  fs.writeFileSync(path.join(dir, 'keys.txt'), scriptOf(keys) + (snapshot ? ` @snap ${snapshot}` : '') + '\n');
+  const folder = program.startsWith('growsim') ? 'sim' : 'lister';
+  const run = spawnSync(path.join(nativeBuild, folder, program), [], {
+    cwd: dir, encoding: 'latin1', timeout: 60000,
+    env: {...process.env, VERDANTO_BACKEND: 'headless', VERDANTO_KEYS: 'keys.txt'},
+  });
+  const read = name => fs.existsSync(path.join(dir, name)) ? fs.readFileSync(path.join(dir, name)) : null;
+  const result = {status: run.status, output: run.stdout + run.stderr, read};
+  result.cleanup = () => fs.rmSync(dir, {recursive: true, force: true});
+  return result;
+}
+
+module.exports = {
+  serveSite, launchBrowser, launchWithProfile, openProgram, press, untilReady, canvasRgb,
+  storedHistory, playHeadless, scratchFolder, site,
+};
