@@ -127,10 +127,10 @@ void close_history_file() {
     history = nullptr;
 }
 
-void set_field(char *field, std::size_t width, const char *text) {
+void set_field(char *field, std::size_t width, const char *text, std::size_t text_width) {
     if (width == 0) return;
     std::size_t length = 0;
-    while (length + 1 < width && text[length] != '\0') ++length;
+    while (length + 1 < width && length < text_width && text[length] != '\0') ++length;
     std::memcpy(field, text, length);
     std::memset(field + length, 0, width - length);
 }

@@ -2,6 +2,9 @@
 // record appended per trial, closed at the end.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "sim/trial_record.h"
 
 extern dados_aluno aluno;  // the current trial record, all zero at start
@@ -30,5 +33,7 @@ void end_shared_turn();
 // Why the last begin_shared_turn was refused, in words for a message.
 const char *shared_turn_refusal();
 
-// Copies text into a fixed-width field, cut to width - 1 characters, zeroing the rest.
-void set_field(char *field, std::size_t width, const char *text);
+// Copies text into a fixed-width field, cut to width - 1 characters, zeroing the rest. The
+// text ends at its NUL or after text_width characters, whichever comes first, so that a
+// field of a file, which may have no NUL, can be the text.
+void set_field(char *field, std::size_t width, const char *text, std::size_t text_width = SIZE_MAX);

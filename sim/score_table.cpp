@@ -25,14 +25,6 @@ constexpr std::size_t score_text_offset = 40;
 constexpr std::size_t score_text_width = 10;
 constexpr std::size_t score_file_size = score_places * score_record_size;
 
-// A text field of a record: at most width - 1 characters, so it always ends with its NUL.
-void copy_field(char *to, std::size_t width, const char *from, std::size_t from_width) {
-    std::size_t n = 0;
-    while (n + 1 < width && n < from_width && from[n] != '\0') ++n;
-    std::memcpy(to, from, n);
-    std::memset(to + n, 0, width - n);
-}
-
 void score_text(double score, char out[score_text_width]) {
     std::memset(out, 0, score_text_width);
     three_decimal_text(score, out, score_text_width);
@@ -68,10 +60,10 @@ void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
         if (start + score_record_size > length)
             continue;  // no whole record for this place: it stays empty
         const char *record = reinterpret_cast<const char *>(bytes + start);
-        copy_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
-        copy_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
+        set_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
+        set_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
         char text[score_text_width + 1];
-        copy_field(text, sizeof text, record + score_text_offset, score_text_width);
+        set_field(text, sizeof text, record + score_text_offset, score_text_width);
         place.score = std::atof(text);
     }
 }
@@ -128,8 +120,8 @@ void score_file_bytes(unsigned char out[score_file_size]) {
         char *record =
             reinterpret_cast<char *>(out + static_cast<std::size_t>(i) * score_record_size);
         if (place.score > 0) {
-            copy_field(record + nro_offset, sizeof place.nro, place.nro, sizeof place.nro);
-            copy_field(record + nome_offset, sizeof place.nome, place.nome, sizeof place.nome);
+            set_field(record + nro_offset, sizeof place.nro, place.nro, sizeof place.nro);
+            set_field(record + nome_offset, sizeof place.nome, place.nome, sizeof place.nome);
         }
         score_text(place.score, record + score_text_offset);
     }
@@ -194,8 +186,8 @@ int insert_score(double rounded, const char *nro, const char *nome) {
     while (p > 0 && score_table[p - 1].score < rounded) --p;
     for (int i = score_places - 1; i > p; --i) score_table[i] = score_table[i - 1];
     score_entry &place = score_table[p];
-    copy_field(place.nro, sizeof place.nro, nro, sizeof place.nro);
-    copy_field(place.nome, sizeof place.nome, nome, sizeof place.nome);
+    set_field(place.nro, sizeof place.nro, nro, sizeof place.nro);
+    set_field(place.nome, sizeof place.nome, nome, sizeof place.nome);
     place.score = rounded;
     return p + 1;
 }

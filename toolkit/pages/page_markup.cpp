@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/graphics/graphics.h"
+#include "toolkit/graphics/int16_math.h"
 #include "toolkit/graphics/logical.h"
 #include "toolkit/pages/data_file_check.h"
 #include "toolkit/pages/page_lines.h"
@@ -16,15 +17,12 @@ constexpr int16_t base_font = gfx::SMALL_FONT;
 constexpr int16_t base_columns = 40;
 constexpr int16_t base_rows = 25;
 
-// Numbers and products are kept to 16 bits after each operation, as on the original machine.
-int16_t cut16(int32_t value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
-}
-
-// A command's next number: decimal as atol reads it, cut to 16 bits; a missing one is 0.
+// Numbers and products are kept to 16 bits after each operation (lg16::low16), as on the
+// original machine. A command's next number: decimal as atol reads it, cut to 16 bits; a
+// missing one is 0.
 int16_t next_number(char **rest) {
     const char *word = next_page_word(rest);
-    return word != nullptr ? cut16(static_cast<int32_t>(std::strtol(word, nullptr, 10))) : 0;
+    return word != nullptr ? lg16::low16(std::strtol(word, nullptr, 10)) : 0;
 }
 
 void place_picture(char **rest) {
@@ -67,15 +65,15 @@ const char *run_page_command(const char *line, page_state *state, int16_t *page_
     } else if (std::strcmp(keyword, "#COLOUR") == 0) {
         state->colour = next_number(&rest);
     } else if (std::strcmp(keyword, "#POS") == 0) {
-        state->y = cut16(next_number(&rest) * state->unit);
+        state->y = lg16::low16(next_number(&rest) * state->unit);
     } else if (std::strcmp(keyword, "#SPACE") == 0) {
-        state->y = cut16(state->y + cut16(next_number(&rest) * state->step));
+        state->y = lg16::low16(state->y + lg16::low16(next_number(&rest) * state->step));
     } else if (std::strcmp(keyword, "#LS") == 0) {
         // Eighths of a line: 8 is single spacing, 12 one and a half.
-        state->step = cut16(cut16(next_number(&rest) * state->unit) / 8);
+        state->step = lg16::low16(lg16::low16(next_number(&rest) * state->unit) / 8);
     } else if (std::strcmp(keyword, "#INDENT") == 0) {
         // Measured in the style in force: the last text line's, or the base style.
-        state->margin = cut16(next_number(&rest) * gfx::textwidth("M"));
+        state->margin = lg16::low16(next_number(&rest) * gfx::textwidth("M"));
     } else if (std::strcmp(keyword, "#PICTURE") == 0) {
         place_picture(&rest);
     } else if (std::strcmp(keyword, "#NEWPAGE") == 0) {
@@ -108,8 +106,8 @@ const char *draw_text_line(const char *line, page_state *state) {
                       static_cast<int16_t>(base_columns / state->size),
                       static_cast<int16_t>(base_rows / state->size));
     gfx::setcolor(state->colour);
-    gfx::outtextxy(x, cut16(state->y - 2), text);
-    state->y = cut16(state->y + cut16(state->size * state->step));
+    gfx::outtextxy(x, lg16::low16(state->y - 2), text);
+    state->y = lg16::low16(state->y + lg16::low16(state->size * state->step));
     return next;
 }
 

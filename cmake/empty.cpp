@@ -1,1 +1,0 @@
-// Placeholder so that a library whose folder has no sources yet still builds.
