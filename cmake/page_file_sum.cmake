@@ -44,9 +44,7 @@ endif()
 set(page_file ${PROJECT_SOURCE_DIR}/data/VERDANTO.CRD)
 set(page_sum_dir ${PROJECT_BINARY_DIR}/generated/page_file_sum)
 set(page_sum_header ${page_sum_dir}/page_file_sum.h)
-if(EXISTS "${page_file}")
-  verdanto_check_page_file_size("${page_file}")
-endif()
+verdanto_check_page_file_size("${page_file}")
 
 add_custom_command(
   OUTPUT ${page_sum_header}

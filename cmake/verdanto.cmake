@@ -3,16 +3,21 @@
 # verdanto_glob(VAR DIR): the .cpp files of DIR (not its subfolders), re-read when files come or go.
 function(verdanto_glob var dir)
   file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(NOT found)
-    set(found ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
 # verdanto_edition(TARGET N): compile TARGET for edition N (1 or 2). The edition picks one
-# constant table of settings in sim/edition_settings.cpp; nothing else looks at the number.
+# constant table of settings in sim/edition.h; nothing else looks at the number.
 function(verdanto_edition target n)
   target_compile_definitions(${target} PRIVATE VERDANTO_EDITION=${n})
+endfunction()
+
+# verdanto_edition_program(PROGRAM N LIBRARY): the program PROGRAM<N> of edition N, made of the
+# folder's main.cpp and LIBRARY, that edition's build of the folder's other sources (which
+# brings the edition's definition with it).
+function(verdanto_edition_program program n library)
+  add_executable(${program}${n} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${program}${n} PRIVATE ${library})
 endfunction()
 
 # verdanto_add_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
