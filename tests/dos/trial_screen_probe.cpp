@@ -3,6 +3,7 @@
 // quantity. It writes the framebuffer's colours to frame.ppm (one pixel a mode pixel), so that
 // a test can tell every one-pixel line, and ends at the first key.
 #include <cstdio>
+#include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/graphics/framebuffer.h"
@@ -12,9 +13,12 @@
 
 namespace {
 
+// Written beside and then renamed, so that the test, which waits for the name, never reads a
+// frame half written.
 void save_frame(const char *path) {
     const gfx::framebuffer_view fb = gfx::framebuffer();
-    std::FILE *f = std::fopen(path, "wb");
+    const std::string part = std::string(path) + ".part";
+    std::FILE *f = std::fopen(part.c_str(), "wb");
     if (!f) return;
     std::fprintf(f, "P6\n%d %d\n255\n", fb.width, fb.height);
     for (int i = 0; i < fb.width * fb.height; ++i) {
@@ -24,7 +28,7 @@ void save_frame(const char *path) {
                                         static_cast<unsigned char>(rgb)};
         std::fwrite(bytes, 1, 3, f);
     }
-    std::fclose(f);
+    if (std::fclose(f) == 0) std::rename(part.c_str(), path);
 }
 
 }  // namespace
