@@ -1,14 +1,11 @@
 // DOS file services over the host's files: searchpath, low-level handles with the DOS text
 // mode, the calls that make a written file durable, and record locks.
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
@@ -174,20 +171,7 @@ int unlock(int handle, long offset, long length) {
 // from elapsed time, include the wait as they include any slow file call. The caller's bound
 // is a few seconds, short enough for a window to go that long without handling its events.
 int lock_waiting(int handle, long offset, long length, unsigned wait_ms) {
-    using std::chrono::microseconds, std::chrono::steady_clock;
-    constexpr microseconds first_pause{500}, longest_pause{20000};
-    const auto give_up = steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    microseconds pause = first_pause;
-    for (;;) {
-        if (lock(handle, offset, length) == 0) return 0;
-        if (errno != EACCES) return -1;
-        const auto now = steady_clock::now();
-        if (now >= give_up) break;
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, give_up - now));
-        pause = std::min(pause * 2, longest_pause);
-    }
-    errno = EACCES;
-    return -1;
+    return host::wait_for_lock(handle, offset, length, wait_ms);
 }
 
 }  // namespace dos

@@ -24,5 +24,9 @@ int sync_folder(const std::string &folder);
 // holds a lock on the range, EINVAL when the file system does not lock files, another errno
 // on any other failure.
 int set_lock(int fd, long offset, long length, bool locked);
+// The exclusive lock of set_lock, waited for at most wait_ms while another process holds the
+// range; the thread sleeps meanwhile and takes the lock as soon as it is let go. The same
+// results as set_lock, EACCES when the bound has passed.
+int wait_for_lock(int fd, long offset, long length, unsigned wait_ms);
 
 }  // namespace dos::host
