@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Fault tests on the built programs, run headless.
 
-Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR, CASE one of kill, readonly, diskfull, torn, data,
-share, share_kill, lockwait.
+Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR [NO_LOCKS_LIB], CASE one of kill, readonly,
+diskfull, torn, data, share, share_kill, lockwait, nolocks (which needs NO_LOCKS_LIB, the library
+that makes every record lock fail as a folder that does not lock files).
 Exit status 0 when the case passes, 1 when it fails, 77 when the machine cannot run it."""
 from collections import Counter
 import glob, os, random, shutil, signal, subprocess, sys, tempfile, time
 
 case, bindir, lister_dir, datadir = sys.argv[1:5]
+no_locks_lib = sys.argv[5] if len(sys.argv) > 5 else None
 REC = {1: 77, 2: 76}
 failures = []
 
@@ -41,7 +43,7 @@ def fresh(with_data=True):
     return d
 
 
-def start(name, script, cwd, user=None):
+def start(name, script, cwd, user=None, extra_env=None):
     # The key script and the events file live outside the working folder, which the case
     # may have made read-only or full.
     aside = tempfile.mkdtemp(prefix="faults-keys-")
@@ -52,6 +54,7 @@ def start(name, script, cwd, user=None):
     os.chmod(keys, 0o644)
     env = dict(os.environ, VERDANTO_BACKEND="headless", VERDANTO_KEYS=keys,
                VERDANTO_EVENTS=os.path.join(aside, "events.txt"), PATH="/usr/bin:/bin")
+    env.update(extra_env or {})
     cmd = [program(name)]
     if user is not None:  # root ignores permissions: run as nobody to see them
         cmd = ["setpriv", "--reuid", str(user), "--regid", str(user), "--clear-groups"] + cmd
@@ -60,8 +63,8 @@ def start(name, script, cwd, user=None):
     return p
 
 
-def run(name, script, cwd, user=None):
-    p = start(name, script, cwd, user)
+def run(name, script, cwd, user=None, extra_env=None):
+    p = start(name, script, cwd, user, extra_env)
     out, err = p.communicate(timeout=120)
     return p.returncode, (out + err).decode("latin-1")
 
@@ -462,8 +465,37 @@ def case_lockwait():
         shutil.rmtree(d)
 
 
+def case_nolocks():
+    """A folder that does not lock files: every trial is still saved, as by a session alone,
+    and standard error says once that sessions side by side may overwrite each other's."""
+    if not no_locks_lib or not os.path.exists(no_locks_lib):
+        skip("the library that refuses locks is not built")
+    # The sanitizers' run-time must come first among the libraries; here the stand-in does.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    env = {"LD_PRELOAD": no_locks_lib,
+           "ASAN_OPTIONS": (asan + ":" if asan else "") + "verify_asan_link_order=0"}
+    trials = 3
+    for edition in (2, 1):
+        prog = f"growsim{edition}"
+        d = fresh()
+        code, out = run(prog, shared_session(edition, 4, trials), d, extra_env=env)
+        check(code == 0, f"{prog} in a folder without locks ends with status 0, got {code}: {out[-300:]!r}")
+        line = (f"histori{edition}.dat: this folder does not lock files; sessions side by side in it "
+                "may overwrite each other's trials")
+        check(out.count(line) == 1, f"{prog}: standard error says once that the folder does not lock: {out[-300:]!r}")
+        check("could not be saved" not in out, f"{prog}: nothing refused: {out[-300:]!r}")
+        ok, n, data = whole_records(os.path.join(d, f"histori{edition}.dat"), edition)
+        check(ok and n == trials, f"{prog}: all {trials} trials saved without a lock, got {n} ({len(data)} bytes)")
+        if edition == 1:
+            table = open(os.path.join(d, "flor.pic"), "rb").read()
+            check(len(table) == 250 and field(table, 4, 36) == b"Kid4",
+                  f"growsim1: the table saved without a lock, first place {field(table, 4, 36)!r}")
+        shutil.rmtree(d)
+
+
 {"kill": case_kill, "readonly": case_readonly, "diskfull": case_diskfull,
  "torn": case_torn, "data": case_data, "share": lambda: share(False),
- "share_kill": lambda: share(True), "lockwait": case_lockwait}[case]()
+ "share_kill": lambda: share(True), "lockwait": case_lockwait,
+ "nolocks": case_nolocks}[case]()
 print(f"{case}: {'FAILED' if failures else 'passed'} ({len(failures)} failures)")
 sys.exit(1 if failures else 0)
