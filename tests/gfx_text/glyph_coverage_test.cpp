@@ -72,10 +72,35 @@ TEST_F(stroked_coverage, every_code_page_437_letter_has_a_glyph_that_draws) {
     }
 }
 
+// Every glyph lies inside the height that the face reports, from the text's top to its
+// textheight, at the sizes the screens use and far beyond: the bands blanked around a text
+// (two pixels above to four below) then take all of it away, and a frame drawn around a
+// text never meets its descenders, slashes, brackets or cedillas.
+TEST_F(stroked_coverage, every_glyph_stays_inside_the_text_height_at_every_size) {
+    struct size {
+        int multy, divy;  // of the size-4 face
+    };
+    for (const size &s : {size{1, 1}, size{19, 7}, size{32, 7}, size{10, 4}, size{10, 1}}) {
+        gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+        gfx::setusercharsize(1, 1, s.multy, s.divy);
+        gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 0);
+        const int height = gfx::textheight("M");
+        for (int c = 1; c < 256; ++c) {
+            const char one[2] = {static_cast<char>(c), 0};
+            const ink_box box = draw_and_measure(100, 100, one);
+            if (box.empty()) continue;
+            EXPECT_GE(box.top, 100) << "byte " << c << " at " << s.multy << "/" << s.divy;
+            EXPECT_LE(box.bottom, 100 + height)
+                << "byte " << c << " at " << s.multy << "/" << s.divy;
+        }
+    }
+}
+
 // An accented letter shows its accent: it differs from the base letter, an accent above
 // reaches higher than a lower-case base (on an i, whose dot it replaces, higher than the
-// x-height), a cedilla lower, and a capital keeps its accent
-// inside the cap height so a title at the top of the screen loses nothing.
+// x-height), a cedilla hangs from the letter down to the baseline, where the letter itself
+// ended (the letter is shortened to make room), and a capital keeps its accent inside the
+// cap height so a title at the top of the screen loses nothing.
 TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_cell) {
     use_screen_style();
     struct pair {
@@ -113,7 +138,10 @@ TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_ce
         switch (p.where) {
         case pair::above: EXPECT_LT(marked.top, plain.top); break;
         case pair::on_dotless_i: EXPECT_LT(marked.top, x_height_top); break;
-        case pair::below: EXPECT_GT(marked.bottom, plain.bottom); break;
+        case pair::below:
+            EXPECT_EQ(marked.top, plain.top);
+            EXPECT_EQ(marked.bottom, plain.bottom);
+            break;
         case pair::capital:
             EXPECT_GE(marked.top, 100 - 1);
             EXPECT_LE(marked.bottom, 100 + height + 1);

@@ -296,14 +296,16 @@ TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark) {
         const screen accented = glyph(c.accented);
         const pixel_box accented_box = box_of();
         ASSERT_NE(accented, base);
-        // The base letter's strokes are all there ...
-        for (std::size_t i = 0; i < base.size(); ++i)
-            ASSERT_TRUE(base[i] == 0 || accented[i] != 0)
-                << "a stroke of the base letter is missing";
-        // ... and the mark lies below or above them.
         if (c.mark_below) {
-            EXPECT_GT(accented_box.bottom, base_box.bottom);
+            // A cedilla hangs inside the text height: the letter is shortened above it, from
+            // its own top down to the baseline where it ended.
+            EXPECT_EQ(accented_box.top, base_box.top);
+            EXPECT_EQ(accented_box.bottom, base_box.bottom);
         } else {
+            // The base letter's strokes are all there, and the mark lies above them.
+            for (std::size_t i = 0; i < base.size(); ++i)
+                ASSERT_TRUE(base[i] == 0 || accented[i] != 0)
+                    << "a stroke of the base letter is missing";
             EXPECT_LT(accented_box.top, base_box.top);
         }
     }

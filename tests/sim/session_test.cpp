@@ -337,6 +337,19 @@ TEST_F(GrowsimSession, QuitQuestionAnsweredNoThenYes) {
     EXPECT_EQ(s.file("histori2.dat").size(), 76u) << "N went back to the menu";
 }
 
+TEST_F(GrowsimSession, AfterNTheMenuIsAsItWasBeforeTheQuitQuestionOnEveryAdapter) {
+    // The question and the legend are blanked in bands around their texts: every glyph,
+    // the "/" of "S/N" and the cedilla of "ESPAÇOS" included, must lie inside them.
+    for (const char *adapter :
+         {"vga", "cga", "mcga", "ega", "ega64", "egamono", "ibm8514", "herc", "att400", "pc3270"}) {
+        session s = play("growsim1", e1_start + "@snap before.png S N @snap after.png" + quit,
+                         fresh_folder(adapter), adapter);
+        EXPECT_EQ(s.status, 0) << adapter << ": " << s.output;
+        ASSERT_FALSE(s.file("before.png").empty()) << adapter;
+        EXPECT_EQ(s.file("after.png"), s.file("before.png")) << adapter;
+    }
+}
+
 TEST_F(GrowsimSession, AnExtendedKeyOnTheScoreScreensIsOneKey) {
     // Delete sends 0 and then its scan code 83, the code of "S": on the announcement neither
     // half may answer the retry question, on the score table after a problem neither may open

@@ -143,7 +143,7 @@ def write_bitmap_faces(path, faces):
             out.append("    {" + ", ".join(f"0x{b:02x}" for b in glyph) + f"}},  // {code}")
         out.append("};")
         out.append("")
-    out += ["// clang-format on", "", "} // namespace gfx::detail"]
+    out += ["// clang-format on", "", "}  // namespace gfx::detail"]
     open(path, "w").write("\n".join(out) + "\n")
 
 # ----------------------------------------------------------------------------------------
@@ -286,7 +286,9 @@ BOX_ARMS = {
     209: (0, 1, 2, 2), 210: (0, 2, 1, 1), 211: (2, 0, 0, 1), 212: (1, 0, 0, 2), 213: (0, 1, 0, 2),
     214: (0, 2, 0, 1), 215: (2, 2, 1, 1), 216: (1, 1, 2, 2), 217: (1, 0, 1, 0), 218: (0, 1, 0, 1),
 }
-CELL_LEFT, CELL_RIGHT, CELL_TOP, CELL_BOTTOM, CELL_MID_Y = -8, 8, CAP_TOP, 16, 2
+# The cell of the box and block signs is the text's own height, like every other glyph's.
+CELL_LEFT, CELL_RIGHT, CELL_TOP, CELL_BOTTOM = -8, 8, CAP_TOP, BASELINE
+CELL_MID_Y = (CELL_TOP + CELL_BOTTOM) // 2
 
 
 def box_glyph(arms):
@@ -305,7 +307,37 @@ def box_glyph(arms):
     return CELL_LEFT, CELL_RIGHT, strokes
 
 
+# Signs that hang below the baseline as a whole: raised until they end on it, unchanged.
+RAISED_WHOLE = {ord(","), ord(";"), ord("_")}
+
+
+def within_text_height(code, glyph):
+    """The glyph inside the height that the face reports, from the capitals' top to the baseline.
+
+    Every blanking of a text and every frame drawn around one is measured from that height, so
+    ink above or below it would be left behind or cross the frame, at every size. A glyph that
+    reaches out (descenders, cedillas, slashes, brackets) is compressed into the height from
+    where its ink starts, so its shape stays as it was, only shorter; a comma or an underscore
+    is raised instead.
+    """
+    ys = [y for s in glyph[2] for _, y in s]
+    if not ys:
+        return glyph
+    low, high = min(ys), max(ys)
+    if low >= CAP_TOP and high <= BASELINE:
+        return glyph
+    if code in RAISED_WHOLE and high - low <= BASELINE - CAP_TOP:
+        return transform(glyph, fy=lambda y: y - max(0, high - BASELINE))
+    top, bottom = max(low, CAP_TOP), min(high, BASELINE)
+    return transform(glyph, fy=lambda y: top + (y - low) * (bottom - top) / (high - low))
+
+
 def stroked_face(hershey):
+    return [within_text_height(code, glyph) for code, glyph in enumerate(reaching_face(hershey))]
+
+
+def reaching_face(hershey):
+    """The face as drawn from its sources, some glyphs reaching out of the text height."""
     roman = load_hershey(os.path.join(hershey, "rowmans.jhf"))
     greek = load_hershey(os.path.join(hershey, "greeks.jhf"))
     if len(roman) < 96 or len(greek) < 96:
@@ -435,7 +467,7 @@ def write_stroked_face(path, face):
                 raise SystemExit(f"glyph {code}: point out of range")
     out += ["};", "", "const stroke_glyph stroked_glyphs[256] = {"] + entries + ["};", "",
                                                                                 "// clang-format on", "",
-                                                                                "} // namespace gfx::detail"]
+                                                                                "}  // namespace gfx::detail"]
     open(path, "w").write("\n".join(out) + "\n")
 
 
