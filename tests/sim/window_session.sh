@@ -54,7 +54,15 @@ unset VERDANTO_BACKEND VERDANTO_KEYS
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy VERDANTO_EVENTS=events.txt "$program" > output.txt 2>&1 &
 app=$!
-window=$(timeout 20 xdotool search --sync --name VERDANTO | head -n 1) || true
+# A window that goes away while xdotool walks the window tree makes the search fail with an
+# X error, so it is asked again until the shown window is found.
+window=
+tries=0
+while [ -z "$window" ] && [ $tries -lt 100 ] && kill -0 $app 2>/dev/null; do
+    window=$(xdotool search --onlyvisible --name VERDANTO 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || sleep 0.2
+    tries=$((tries + 1))
+done
 if [ -z "$window" ]; then
     echo "no window appeared" >&2
     kill $app 2>/dev/null || true
