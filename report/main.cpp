@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ bool read_file(const std::string &name, std::string &bytes, std::string &error) 
         error = "cannot open " + name + ": " + std::strerror(errno);
         return false;
     }
+    // A regular file's size is known: one allocation of the right size, not a doubling string
+    // that may reach twice the file's size.
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(name, unknown);
+    if (!unknown) bytes.reserve(static_cast<std::size_t>(size));
     std::string block(read_block, '\0');
     std::size_t got;
     while ((got = std::fread(block.data(), 1, block.size(), f)) > 0) bytes.append(block, 0, got);
