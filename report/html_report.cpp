@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view page_title = "VERDANTO — resultados da turma";
 
-// A4 paper with margins of 15 mm leaves 180 mm, the chart's width at 96 pixels an inch.
+// A4 paper with margins of 15 mm leaves 180 mm, the chart's width at 96 pixels an inch. A
+// heading stays on the page of its chart; a long table repeats its heading row on every page.
 constexpr std::string_view style_sheet = R"(
 @page { size: A4; margin: 15mm; }
 body { font-family: "DejaVu Sans", Verdana, sans-serif; font-size: 11pt; color: #212121;
@@ -22,7 +23,7 @@ p { margin: 4px 0; }
 table { border-collapse: collapse; margin: 8px 0; }
 th, td { border: 1px solid #bdbdbd; padding: 2px 6px; text-align: left; }
 td.n { text-align: right; }
-tr, svg { break-inside: avoid; }
+tr, svg, .keep { break-inside: avoid; }
 svg { display: block; max-width: 100%; height: auto; }
 @media print {
   body { margin: 0; max-width: none; font-size: 9pt; }
@@ -56,16 +57,20 @@ void files_paragraph(buffered_sink &out, const std::vector<history_file> &files)
         const history_file &f = files[i];
         if (i > 0) out << "; ";
         out << escaped(f.name) << " (edição " << std::to_string(f.settings->number) << ", "
-            << trials_text(trial_count(f)) << ")";
+            << trials_text(trial_count(f));
+        // The listers leave out an incomplete last record too; the report says so.
+        if (f.torn_tail > 0) out << ", um registo incompleto no fim ignorado";
+        out << ")";
     }
     out << ".</p>\n";
 }
 
 void class_section(buffered_sink &out, const std::vector<pupil_results> &pupils) {
-    out << "<section class=\"class\">\n<h2>Melhores alturas da turma</h2>\n"
-        << class_chart(pupils) << "\n<table>\n<tr><th>N.º</th><th>Nome</th><th>Ensaios</th>"
+    out << "<section class=\"class\">\n<div class=\"keep\">\n<h2>Melhores alturas da turma</h2>\n"
+        << class_chart(pupils)
+        << "\n</div>\n<table>\n<thead><tr><th>N.º</th><th>Nome</th><th>Ensaios</th>"
         << "<th>Melhor altura</th><th>Flor (4 m ou mais)</th><th>Recorde mundial batido (mais de "
-        << height_text(world_record_mm) << ")</th></tr>\n";
+        << height_text(world_record_mm) << ")</th></tr></thead>\n";
     for (const pupil_results &p : pupils)
         out << "<tr><td class=\"n\">" << escaped(utf8_text(p.number)) << "</td><td>" << name_of(p)
             << "</td><td class=\"n\">" << std::to_string(p.trials.size()) << "</td><td>"
@@ -75,12 +80,13 @@ void class_section(buffered_sink &out, const std::vector<pupil_results> &pupils)
 }
 
 void pupil_section(buffered_sink &out, const pupil_results &p) {
-    out << "<section class=\"pupil\">\n<h2>" << heading_of(p) << "</h2>\n<p>"
+    out << "<section class=\"pupil\">\n<div class=\"keep\">\n<h2>" << heading_of(p) << "</h2>\n<p>"
         << trials_text(p.trials.size()) << "; melhor altura: " << best_text(p)
         << "; flor: " << yes_no(grew_a_flower(p))
         << "; recorde mundial batido: " << yes_no(beat_the_world_record(p)) << ".</p>\n"
-        << trials_chart(p) << "\n<table>\n<tr><th>Ensaio</th><th>Ficheiro</th><th>Registo</th>"
-        << "<th>Problema</th><th>A</th><th>B</th><th>C</th><th>Resultado</th></tr>\n";
+        << trials_chart(p) << "\n</div>\n<table>\n<thead><tr><th>Ensaio</th><th>Ficheiro</th>"
+        << "<th>Registo</th><th>Problema</th><th>A</th><th>B</th><th>C</th><th>Resultado</th></tr>"
+        << "</thead>\n";
     for (std::size_t i = 0; i < p.trials.size(); ++i) {
         const pupil_trial &trial = p.trials[i];
         const trial_fields &t = trial.fields;

@@ -179,7 +179,13 @@ TEST(ReportHtml, TheReportIsSelfContainedAndEscapesWhatPupilsTyped) {
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(page.find("A&amp;B"), std::string::npos);
     EXPECT_NE(page.find("&lt;b&gt;/histori1.dat"), std::string::npos);
+    EXPECT_NE(page.find("(edição 1, 2 ensaios)"), std::string::npos);
     EXPECT_NE(html_report({}).find("Os ficheiros não têm nenhum ensaio."), std::string::npos);
+
+    const std::vector<history_file> torn = {
+        read_ok("histori2.dat", edition_bytes(2, {{}}) + "7  ")};
+    EXPECT_NE(html_report(torn).find("(edição 2, 1 ensaio, um registo incompleto no fim ignorado)"),
+              std::string::npos);
 }
 
 }  // namespace
