@@ -144,6 +144,30 @@ async function storedHistory(page) {
   return Buffer.from(await page.evaluate(() => Array.from(verdanto.storedHistory())));
 }
 
+// A file as the browser's storage holds it (IndexedDB, as the page's file system writes it
+// there), read past the program's own copy in memory; null when it holds none.
+async function fileInStorage(page, name) {
+  const bytes = await page.evaluate(name => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/store');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(`/store/${name}`);
+      get.onerror = () => { db.close(); reject(get.error); };
+      get.onsuccess = () => { db.close(); resolve(get.result ? Array.from(get.result.contents) : null); };
+    };
+  }), name);
+  return bytes === null ? null : Buffer.from(bytes);
+}
+
+// The program's exit status, once it has ended and its files are stored.
+async function exitStatus(page, timeout = 30000) {
+  await page.waitForFunction(() => verdanto.figures.exitStatus !== null && verdanto.stored(), null,
+                             {timeout, polling: 20});
+  return page.evaluate(() => verdanto.figures.exitStatus);
+}
+
 // The same keys on the native headless backend, in a folder with the shipped data and the
 // given files; the snapshot (when named) is taken when the program next waits after the keys.
 function playHeadless(program, keys, {files = {}, snapshot = null} = {}) {
@@ -164,5 +188,5 @@ function playHeadless(program, keys, {files = {}, snapshot = null} = {}) {
 
 module.exports = {
   serveSite, launchBrowser, launchWithProfile, openProgram, press, untilReady, canvasRgb,
-  storedHistory, playHeadless, scratchFolder, site,
+  storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site,
 };

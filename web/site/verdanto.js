@@ -216,13 +216,16 @@ const verdanto = (() => {
   }
 
   let storing = Promise.resolve();
+  let unstored = 0;   // stores asked for and not yet finished
   // Every commit of the program writes the files through to IndexedDB before it goes on.
   function storeFiles() {
+    ++unstored;
     storing = storing.then(() => syncStore(false)).catch(error => {
       say(`Os ficheiros não puderam ser guardados no navegador: ${error}`);
-    });
+    }).finally(() => { --unstored; });
     return storing;
   }
+  function stored() { return unstored === 0; }
 
   function download(bytes, name, type) {
     const link = document.createElement('a');
@@ -329,6 +332,6 @@ const verdanto = (() => {
 
   return {
     show, wait, takeKey, tone, bell, started, waiting, storeFiles,   // for the program
-    ready, figures, storedHistory, program,                          // for tests and figures
+    ready, figures, storedHistory, stored, program,                  // for tests and figures
   };
 })();

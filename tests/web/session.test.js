@@ -1,0 +1,61 @@
+// A whole session typed into the page as a pupil types it: the history the browser keeps holds
+// the same bytes as the native program writes for the same keys, each trial in storage as soon
+// as it is appended (once the retry question is answered), and it stays through a reload, a
+// browser restart and a closed tab.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const h = require('./harness');
+
+const firstTrial = ['Enter', 'Enter', {text: '42'}, 'Enter', {text: 'Inês Gonçalves'}, 'Enter',
+                    'Enter', 'Enter', 'Enter', 'S'];
+const rest = ['Enter', {text: '50'}, 'Enter', {text: '.1'}, 'Enter',
+              'S', {text: '0.02'}, 'Enter', 'Enter', 'Enter', 'N', 'S', 'S'];
+const recordBytes = 76;  // a record of the second edition
+
+test('a session in the page keeps the same history as the native program', async t => {
+  const server = await h.serveSite();
+  const profile = h.scratchFolder('profile');
+  let context = await h.launchWithProfile(profile);
+  t.after(async () => {
+    await context.close();
+    await server.stop();
+    fs.rmSync(profile, {recursive: true, force: true});
+  });
+  const native = h.playHeadless('growsim2', [...firstTrial, ...rest]);
+  t.after(native.cleanup);
+  assert.strictEqual(native.status, 0, native.output);
+  const wanted = native.read('histori2.dat');
+  assert.strictEqual(wanted.length, 3 * recordBytes);
+
+  let page = await h.openProgram(context, server.url, 'growsim2');
+  await h.press(page, firstTrial);
+  await h.untilReady(page);
+  assert.deepStrictEqual(await h.fileInStorage(page, 'histori2.dat'), wanted.subarray(0, recordBytes),
+                         'the first trial is in storage while the next one is typed');
+  await h.press(page, rest);
+  assert.strictEqual(await h.exitStatus(page), 0);
+  assert.deepStrictEqual(await h.fileInStorage(page, 'histori2.dat'), wanted);
+
+  await page.reload();
+  await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+  assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after a reload');
+
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-history')]);
+  assert.strictEqual(download.suggestedFilename(), 'histori2.dat');
+  assert.deepStrictEqual(fs.readFileSync(await download.path()), wanted, 'the downloaded file');
+
+  await context.close();
+  context = await h.launchWithProfile(profile);
+  page = await h.openProgram(context, server.url, 'growsim2');
+  assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after a browser restart');
+
+  // One more trial, then the tab is closed while the next one is typed.
+  await h.press(page, firstTrial);
+  await h.untilReady(page);
+  await page.close();
+  page = await h.openProgram(context, server.url, 'growsim2');
+  assert.deepStrictEqual(await h.storedHistory(page),
+                         Buffer.concat([wanted, wanted.subarray(0, recordBytes)]), 'after a closed tab');
+});
