@@ -250,6 +250,66 @@ const verdanto = (() => {
     focusKeyboard();
   }
 
+  // ---- The listers' file ------------------------------------------------------------------
+  // A lister lists the history kept in the browser, or a history file that the teacher chose
+  // or dropped on the page (a pupil's download). The chosen file's bytes wait in the tab's
+  // session storage while the page starts again to list it; the stored history is untouched.
+
+  const isLister = page.kind === 'lister';
+  const listedKey = `verdanto-listed-${program}`;
+  const listedFolder = '/listed';
+  const largestListedBytes = 3 * 1024 * 1024;   // what session storage holds safely
+
+  function chosenFile() {
+    try {
+      const saved = JSON.parse(sessionStorage.getItem(listedKey) || 'null');
+      if (!saved) return null;
+      return {name: saved.name, bytes: Uint8Array.from(atob(saved.bytes), c => c.charCodeAt(0))};
+    } catch (error) {
+      return null;
+    }
+  }
+  const listed = isLister ? chosenFile() : null;
+
+  // The bytes of the history file that the page lists: the chosen one, else the stored one.
+  function listedHistory() { return listed ? listed.bytes : storedHistory(); }
+
+  async function listFile(file) {
+    if (!file) return;
+    if (file.size > largestListedBytes) {
+      say(`${file.name}: o ficheiro é grande demais para ser listado aqui (${file.size} bytes).`);
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    sessionStorage.setItem(listedKey, JSON.stringify({name: file.name, bytes: btoa(text)}));
+    location.reload();
+  }
+
+  function listStored() {
+    sessionStorage.removeItem(listedKey);
+    location.reload();
+  }
+
+  if (isLister) {
+    document.getElementById('lister-tools').hidden = false;
+    const chooser = document.getElementById('choose-file');
+    chooser.addEventListener('change', () => listFile(chooser.files[0]));
+    document.getElementById('list-stored').addEventListener('click', listStored);
+    if (listed) {
+      document.getElementById('listed-name').textContent = `A listar: ${listed.name}`;
+      document.getElementById('list-stored').hidden = false;
+    }
+    document.addEventListener('dragover', e => { e.preventDefault(); frame.classList.add('dropping'); });
+    document.addEventListener('dragleave', () => frame.classList.remove('dropping'));
+    document.addEventListener('drop', e => {
+      e.preventDefault();
+      frame.classList.remove('dropping');
+      listFile(e.dataTransfer.files[0]);
+    });
+  }
+
   // ---- Page buttons -----------------------------------------------------------------------
 
   function toggleFullScreen() {
@@ -301,7 +361,13 @@ const verdanto = (() => {
       const response = await fetch(`data/${name}`);
       if (response.ok) FS.writeFile(`${dataFolder}/${name}`, new Uint8Array(await response.arrayBuffer()));
     }
-    FS.chdir(storeFolder);
+    if (listed) {
+      FS.mkdir(listedFolder);
+      FS.writeFile(`${listedFolder}/${historyFile}`, listed.bytes);
+      FS.chdir(listedFolder);
+    } else {
+      FS.chdir(storeFolder);
+    }
     Module.ENV.PATH = dataFolder;
   }
 
@@ -333,5 +399,6 @@ const verdanto = (() => {
   return {
     show, wait, takeKey, tone, bell, started, waiting, storeFiles,   // for the program
     ready, figures, storedHistory, stored, program,                  // for tests and figures
+    listedHistory,                                                   // for the listers' tools
   };
 })();
