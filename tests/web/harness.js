@@ -168,11 +168,12 @@ async function exitStatus(page, timeout = 30000) {
   return page.evaluate(() => verdanto.figures.exitStatus);
 }
 
-// The same keys on the native headless backend, in a folder with the shipped data and the
-// given files; the snapshot (when named) is taken when the program next waits after the keys.
-function playHeadless(program, keys, {files = {}, snapshot = null} = {}) {
+// The same keys on the native headless backend, in a folder with the shipped data (less those
+// named in without) and the given files; the snapshot (when named) is taken when the program next waits after the keys.
+function playHeadless(program, keys, {files = {}, without = [], snapshot = null} = {}) {
   const dir = scratchFolder(program);
-  for (const name of shippedData) fs.copyFileSync(path.join(source, 'data', name), path.join(dir, name));
+  for (const name of shippedData)
+    if (!without.includes(name)) fs.copyFileSync(path.join(source, 'data', name), path.join(dir, name));
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
   fs.writeFileSync(path.join(dir, 'keys.txt'), scriptOf(keys) + (snapshot ? ` @snap ${snapshot}` : '') + '\n');
   const folder = program.startsWith('growsim') ? 'sim' : 'lister';
