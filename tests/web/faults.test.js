@@ -17,35 +17,28 @@ const variants = [
 ];
 
 test('a damaged page file is reported on the page', async t => {
-  const server = await h.serveSite();
-  const browser = await h.launchBrowser();
-  t.after(async () => { await browser.close(); await server.stop(); });
+  const {url, browser} = await h.siteInBrowser(t);
   for (const variant of variants) {
-    await t.test(variant.what, async () => {
-      const context = await browser.newContext();
-      try {
-        const page = await context.newPage();
-        await page.route('**/data/VERDANTO.CRD', variant.serve);
-        await page.goto(`${server.url}/growsim2.html`);
-        assert.strictEqual(await h.exitStatus(page), 1);
-        const shown = await page.textContent('#messages');
-        assert.ok(await page.isVisible('#messages'));
+    await t.test(variant.what, () => h.inFreshContext(browser, async context => {
+      const page = await context.newPage();
+      await page.route('**/data/VERDANTO.CRD', variant.serve);
+      await page.goto(`${url}/growsim2.html`);
+      assert.strictEqual(await h.exitStatus(page), 1);
+      const shown = await page.textContent('#messages');
+      assert.ok(await page.isVisible('#messages'));
 
-        const keys = ['Enter', 'S', 'S'];
-        const files = variant.bytes ? {'VERDANTO.CRD': variant.bytes} : {};
-        const native = h.playHeadless('growsim2', keys, {files, without: variant.bytes ? [] : ['VERDANTO.CRD']});
-        try {
-          assert.strictEqual(native.status, 1);
-          const message = native.output.trim();
-          assert.match(message, /There is an error in VERDANTO\.CRD/);
-          assert.ok(shown.includes(message), `the page shows ${JSON.stringify(shown)}`);
-          assert.match(shown, /O programa terminou com o estado 1/);
-        } finally {
-          native.cleanup();
-        }
+      const files = variant.bytes ? {'VERDANTO.CRD': variant.bytes} : {};
+      const without = variant.bytes ? [] : ['VERDANTO.CRD'];
+      const native = h.playHeadless('growsim2', ['Enter', 'S', 'S'], {files, without});
+      try {
+        assert.strictEqual(native.status, 1);
+        const message = native.output.trim();
+        assert.match(message, /There is an error in VERDANTO\.CRD/);
+        assert.ok(shown.includes(message), `the page shows ${JSON.stringify(shown)}`);
+        assert.match(shown, /O programa terminou com o estado 1/);
       } finally {
-        await context.close();
+        native.cleanup();
       }
-    });
+    }));
   }
 });

@@ -83,6 +83,24 @@ const viewport = {width: 1024, height: 800};
 
 function launchBrowser() { return chromium.launch(launchOptions); }
 
+// The site served and a browser started for one test, both ended when the test ends.
+async function siteInBrowser(t) {
+  const server = await serveSite();
+  const browser = await launchBrowser();
+  t.after(async () => { await browser.close(); await server.stop(); });
+  return {url: server.url, browser};
+}
+
+// A fresh browser context (no storage shared with another) for the duration of body(context).
+async function inFreshContext(browser, body) {
+  const context = await browser.newContext();
+  try {
+    return await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
 // A browser with a profile folder of its own, which survives closing it.
 function launchWithProfile(profile) {
   return chromium.launchPersistentContext(profile, {...launchOptions, viewport, acceptDownloads: true});
@@ -188,6 +206,6 @@ function playHeadless(program, keys, {files = {}, without = [], snapshot = null}
 }
 
 module.exports = {
-  serveSite, launchBrowser, launchWithProfile, openProgram, press, untilReady, canvasRgb,
+  serveSite, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, openProgram, press, untilReady, canvasRgb,
   storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site,
 };

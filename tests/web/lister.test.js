@@ -33,15 +33,12 @@ async function expectScreen(page, file, keys) {
 }
 
 test('the listers in the page', async t => {
-  const server = await h.serveSite();
-  const browser = await h.launchBrowser();
-  t.after(async () => { await browser.close(); await server.stop(); });
+  const {url, browser} = await h.siteInBrowser(t);
 
-  await t.test('list the stored history page by page, as the native lister draws it', async () => {
-    const context = await browser.newContext();
-    try {
+  await t.test('list the stored history page by page, as the native lister draws it', () =>
+    h.inFreshContext(browser, async context => {
       const stored = history(25);
-      let page = await h.openProgram(context, server.url, 'reslist1');
+      const page = await h.openProgram(context, url, 'reslist1');
       // The history a growsim1 page would have left in the site's storage.
       await page.evaluate(async bytes => {
         Module.FS.writeFile('/store/histori1.dat', Uint8Array.from(bytes));
@@ -52,22 +49,19 @@ test('the listers in the page', async t => {
       await expectScreen(page, stored, []);
       await h.press(page, ['Space']);
       await expectScreen(page, stored, ['Space']);
-    } finally {
-      await context.close();
-    }
-  });
+    }));
 
-  await t.test('list a chosen file, then a dropped one, then the stored history again', async () => {
-    const context = await browser.newContext();
-    try {
+  await t.test('list a chosen file, then a dropped one, then the stored history again', () =>
+    h.inFreshContext(browser, async context => {
       const chosen = history(3, n => `Escolhido ${n}`);
       const dropped = history(2, n => `Largado ${n}`);
-      const page = await h.openProgram(context, server.url, 'reslist1');
+      const page = await h.openProgram(context, url, 'reslist1');
       const stored = await h.storedHistory(page);
+      const started = () => page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
 
-      await Promise.all([page.waitForNavigation(),
-                         page.setInputFiles('#choose-file', {name: 'aluno.dat', mimeType: 'application/octet-stream', buffer: chosen})]);
-      await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+      await Promise.all([page.waitForNavigation(), page.setInputFiles('#choose-file', {
+        name: 'aluno.dat', mimeType: 'application/octet-stream', buffer: chosen})]);
+      await started();
       assert.match(await page.textContent('#listed-name'), /aluno\.dat/);
       await expectScreen(page, chosen, []);
 
@@ -77,15 +71,12 @@ test('the listers in the page', async t => {
         return data;
       }, [...dropped]);
       await Promise.all([page.waitForNavigation(), page.dispatchEvent('#frame', 'drop', {dataTransfer: transfer})]);
-      await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+      await started();
       await expectScreen(page, dropped, []);
       assert.deepStrictEqual(await h.storedHistory(page), stored, 'listing a file leaves the stored one alone');
 
       await Promise.all([page.waitForNavigation(), page.click('#list-stored')]);
-      await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+      await started();
       await expectScreen(page, stored, []);
-    } finally {
-      await context.close();
-    }
-  });
+    }));
 });

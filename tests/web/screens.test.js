@@ -25,27 +25,20 @@ function firstDifference(a, b) {
 }
 
 test('the canvas equals the headless snapshot', async t => {
-  const server = await h.serveSite();
-  const browser = await h.launchBrowser();
-  t.after(async () => { await browser.close(); await server.stop(); });
+  const {url, browser} = await h.siteInBrowser(t);
   for (const screen of screens) {
-    await t.test(screen.what, async () => {
-      const context = await browser.newContext();
+    await t.test(screen.what, () => h.inFreshContext(browser, async context => {
+      const page = await h.openProgram(context, url, screen.program);
+      await h.press(page, screen.keys);
+      const shown = await h.canvasRgb(page);
+      const native = h.playHeadless(screen.program, screen.keys, {snapshot: 'screen.png'});
       try {
-        const page = await h.openProgram(context, server.url, screen.program);
-        await h.press(page, screen.keys);
-        const shown = await h.canvasRgb(page);
-        const native = h.playHeadless(screen.program, screen.keys, {snapshot: 'screen.png'});
-        try {
-          const wanted = readPng(native.read('screen.png'));
-          assert.deepStrictEqual([shown.width, shown.height], [wanted.width, wanted.height]);
-          assert.ok(shown.rgb.equals(wanted.rgb), firstDifference(shown, wanted));
-        } finally {
-          native.cleanup();
-        }
+        const wanted = readPng(native.read('screen.png'));
+        assert.deepStrictEqual([shown.width, shown.height], [wanted.width, wanted.height]);
+        assert.ok(shown.rgb.equals(wanted.rgb), firstDifference(shown, wanted));
       } finally {
-        await context.close();
+        native.cleanup();
       }
-    });
+    }));
   }
 });
