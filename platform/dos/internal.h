@@ -99,6 +99,8 @@ void reset_console();
 // from program start as clock() gives them:
 //   <t> key <character> <scan>   the program read a key (getch, bioskey 0); an extended key is
 //                                one line with character 0
+//   <t> wait                     the program began to wait for a key (getch, bioskey 0) with
+//                                none in the buffer
 //   <t> bell                     the bell rang (character 7)
 //   <t> tone <hz> <ms>           a tone ended (nosound, a new sound, or the end), having
 //                                sounded for ms milliseconds

@@ -26,6 +26,7 @@ uint16_t pop_key() {
 constexpr uint64_t blocked_sleep_us = 250000;
 
 void wait_for_key() {
+    if (ring_empty()) internal::log_event("wait");
     while (ring_empty())
         internal::poll(platform::pump_kind::key_wait,
                        internal::active_backend().now_us() + blocked_sleep_us);

@@ -135,9 +135,11 @@ TEST_F(headless, the_events_file_tells_keys_bells_tones_and_the_exit) {
     dos::getch();
     EXPECT_EXIT(dos::exit(5), ::testing::ExitedWithCode(5), "");
     dos::platform_reset_for_tests();
-    EXPECT_EQ(read_file(events), "0 key 0 72\n"
+    EXPECT_EQ(read_file(events), "0 wait\n"
+                                 "0 key 0 72\n"
                                  "18 bell\n"
                                  "20 tone 1000 100\n"
+                                 "20 wait\n"
                                  "20 key 120 45\n"
                                  "20 exit 5\n");
 }

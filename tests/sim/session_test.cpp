@@ -51,14 +51,16 @@ struct session {
         }
         return out;
     }
-    // The events between the n-th key read and the next one.
+    // The events between the n-th key read and the next one, the program's waits for a key aside.
     std::vector<std::string> after_key(std::size_t n) const {
         std::vector<std::string> out;
         std::size_t seen = 0;
         for (const auto &line : events) {
             bool is_key = line.find(" key ") != std::string::npos;
             if (is_key && seen++ == n + 1) break;
-            if (seen == n + 1 && !is_key) out.push_back(line.substr(line.find(' ') + 1));
+            bool is_wait = line.find(" wait") != std::string::npos;
+            if (seen == n + 1 && !is_key && !is_wait)
+                out.push_back(line.substr(line.find(' ') + 1));
         }
         return out;
     }
