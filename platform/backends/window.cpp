@@ -114,13 +114,17 @@ uint64_t present_if_due() {
     if (key_arrival_us != 0 && dos::internal::key_buffer_empty()) key_taken = true;
     gfx::framebuffer_view fb = gfx::framebuffer();
     if (!fb.open || (fb.generation == shown_generation && !must_redraw)) return 0;
+    // The answer to a key that the program has read is shown at once: a frame shown just before
+    // the read (an entry field hides its cursor first) must not hold it back a frame interval.
+    bool answers_key = key_taken && fb.generation != generation_at_key;
     uint64_t now = steady_now_us();
-    if (now - last_present_us < frame_interval_us) return last_present_us + frame_interval_us;
+    if (!answers_key && now - last_present_us < frame_interval_us)
+        return last_present_us + frame_interval_us;
     render(fb);
     last_present_us = steady_now_us();
     shown_generation = fb.generation;
     must_redraw = false;
-    if (key_taken && fb.generation != generation_at_key) {
+    if (answers_key) {
         dos::internal::log_event("shown %llu",
                                  static_cast<unsigned long long>(last_present_us - key_arrival_us));
         key_arrival_us = 0;
