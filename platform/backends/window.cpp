@@ -154,7 +154,7 @@ void save_screenshot() {
     gfx::save_png(name, fb.width, fb.width * 3 / 4);
 }
 
-int extended_scan(SDL_Keycode key, Uint16 mod) {
+int extended_scan(SDL_Keycode key) {
     switch (key) {
     case SDLK_UP: return dos::SCAN_UP;
     case SDLK_DOWN: return dos::SCAN_DOWN;
@@ -169,23 +169,45 @@ int extended_scan(SDL_Keycode key, Uint16 mod) {
     default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) return dos::SCAN_F1 + (key - SDLK_F1);
-    if (mod & KMOD_NUM) return 0;  // with Num Lock the keypad types digits (text input)
-    switch (key) {
-    case SDLK_KP_8: return dos::SCAN_UP;
-    case SDLK_KP_2: return dos::SCAN_DOWN;
-    case SDLK_KP_4: return dos::SCAN_LEFT;
-    case SDLK_KP_6: return dos::SCAN_RIGHT;
-    case SDLK_KP_7: return dos::SCAN_HOME;
-    case SDLK_KP_1: return dos::SCAN_END;
-    case SDLK_KP_9: return dos::SCAN_PGUP;
-    case SDLK_KP_3: return dos::SCAN_PGDN;
-    case SDLK_KP_0: return dos::SCAN_INS;
-    case SDLK_KP_PERIOD: return dos::SCAN_DEL;
-    default: return 0;
+    return 0;
+}
+
+// The keypad as the PC's BIOS gave it, one key a press: with Num Lock on, the digit or the full
+// stop with the key's own scan code; with it off, the navigation key of that scan code (the 5
+// has none).
+struct keypad_key {
+    SDL_Keycode key;
+    int scan;
+    char character;
+};
+constexpr int keypad_5_scan = 0x4C;
+constexpr keypad_key keypad[] = {
+    {SDLK_KP_7, dos::SCAN_HOME, '7'},     {SDLK_KP_8, dos::SCAN_UP, '8'},
+    {SDLK_KP_9, dos::SCAN_PGUP, '9'},     {SDLK_KP_4, dos::SCAN_LEFT, '4'},
+    {SDLK_KP_5, keypad_5_scan, '5'},      {SDLK_KP_6, dos::SCAN_RIGHT, '6'},
+    {SDLK_KP_1, dos::SCAN_END, '1'},      {SDLK_KP_2, dos::SCAN_DOWN, '2'},
+    {SDLK_KP_3, dos::SCAN_PGDN, '3'},     {SDLK_KP_0, dos::SCAN_INS, '0'},
+    {SDLK_KP_PERIOD, dos::SCAN_DEL, '.'},
+};
+
+// X sends a keypad key's digit again as text after the key itself; that text is no key.
+bool keypad_text_follows = false;
+
+bool keypad_pressed(const SDL_KeyboardEvent &e) {
+    for (const keypad_key &k : keypad) {
+        if (k.key != e.keysym.sym) continue;
+        keypad_text_follows = true;
+        if (e.keysym.mod & KMOD_NUM)
+            push(static_cast<uint16_t>(k.scan << 8 | k.character));
+        else if (k.scan != keypad_5_scan)
+            push(dos::internal::extended_key(k.scan));
+        return true;
     }
+    return false;
 }
 
 void key_down(const SDL_KeyboardEvent &e) {
+    keypad_text_follows = false;
     SDL_Keycode key = e.keysym.sym;
     bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     // Two keys belong to the window and never reach the program.
@@ -204,10 +226,15 @@ void key_down(const SDL_KeyboardEvent &e) {
     if (key == SDLK_BACKSPACE) return push(dos::internal::code_of_character(dos::KEY_BACKSPACE));
     if (key == SDLK_ESCAPE) return push(dos::internal::code_of_character(dos::KEY_ESCAPE));
     if (key == SDLK_TAB) return push(dos::internal::code_of_character(dos::KEY_TAB));
-    if (int scan = extended_scan(key, e.keysym.mod)) push(dos::internal::extended_key(scan));
+    if (keypad_pressed(e)) return;
+    if (int scan = extended_scan(key)) push(dos::internal::extended_key(scan));
 }
 
 void text_input(const char *text) {
+    if (keypad_text_follows) {
+        keypad_text_follows = false;
+        return;
+    }
     std::size_t length = std::strlen(text);
     for (std::size_t i = 0; i < length;) {
         char32_t c;

@@ -266,6 +266,45 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
     EXPECT_EQ(events.find(" key 0 55"), std::string::npos) << events;  // no Print Screen key
 }
 
+// Each keypad key is one key, as the BIOS gave it: with Num Lock on its digit (or full stop)
+// with the keypad's scan code, with it off the movement key of that scan code. Which of the two
+// depends on Num Lock as the window sees it (xdotool toggles it itself to reach a key name), so
+// the test holds each press to the pair.
+TEST_F(window_under_xvfb, a_keypad_key_gives_one_key_its_digit_or_its_movement) {
+    start_probe();
+    ASSERT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
+    struct press {
+        const char *name;
+        int scan, digit;
+    };
+    const press presses[] = {
+        {"KP_End", 79, '1'},     {"KP_1", 79, '1'},      {"KP_Delete", 83, '.'},
+        {"KP_Decimal", 83, '.'}, {"Num_Lock", 0, 0},     {"KP_Home", 71, '7'},
+        {"KP_7", 71, '7'},       {"KP_Insert", 82, '0'}, {"KP_0", 82, '0'}};
+    std::vector<press> keys;
+    for (const press &p : presses) {
+        type(p.name);
+        if (p.scan != 0) keys.push_back(p);
+    }
+    type("q");
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    std::istringstream events(file_text(folder / "events.txt"));
+    std::vector<std::pair<int, int>> read;
+    for (std::string line; std::getline(events, line);) {
+        std::istringstream fields(line);
+        std::string tick, kind;
+        int character = 0, scan = 0;
+        if (fields >> tick >> kind >> character >> scan && kind == "key")
+            read.push_back({character, scan});
+    }
+    ASSERT_EQ(read.size(), keys.size() + 1) << file_text(folder / "events.txt");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(read[i].second, keys[i].scan) << keys[i].name;
+        EXPECT_TRUE(read[i].first == 0 || read[i].first == keys[i].digit)
+            << keys[i].name << " gave " << read[i].first;
+    }
+}
+
 TEST_F(window_under_xvfb, a_350_line_mode_fills_the_4_by_3_picture) {
     start_probe("ega");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
