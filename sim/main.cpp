@@ -13,7 +13,8 @@
 #include "sim/trial_screen.h"
 #include "toolkit/graphics/logical.h"
 
-int main() {
+int main(int argc, char **argv) {
+    dos::enter_start_folder(argc, argv);
     dos::platform_start(dos::program_kind::graphics);
     open_history_file();
     if (edition().has_score_table) open_score_file();

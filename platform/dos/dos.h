@@ -16,6 +16,13 @@ namespace dos {
 // What a program shows: the simulation draws graphics, the listers use the text screen.
 enum class program_kind { graphics, text };
 
+// Before anything else in main: a program started from the menu (with --from-menu) moves to
+// the folder it keeps its files in, the class folder set in verdanto/class-folder of the XDG
+// config folders or else $XDG_DATA_HOME/verdanto (made when missing). Without the option the
+// current folder stays. Other arguments are ignored, as the original programs took none.
+void enter_start_folder(int argc, char **argv);
+bool started_from_menu();
+
 // First call of every main: picks the backend (VERDANTO_BACKEND, else the window for a
 // graphics program and the terminal for a text program), reads VERDANTO_KEYS and
 // VERDANTO_EVENTS. A bad key script ends the program here with status 2.

@@ -1,0 +1,98 @@
+// The folder a program keeps its files in. Started from a terminal it is the current folder,
+// as it always was. Started from the menu (the menu entries pass --from-menu) there is no
+// meaningful current folder, so the program moves to the class folder that a teacher set for
+// the machine, or else to the user's own data folder of the XDG base directories.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+constexpr char menu_option[] = "--from-menu";
+constexpr char folder_name[] = "verdanto";                 // below the XDG data and config folders
+constexpr char class_setting[] = "verdanto/class-folder";  // below an XDG config folder
+constexpr mode_t private_folder = 0700;  // what the XDG base directories ask of new folders
+
+bool from_menu = false;
+
+std::string variable(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// An XDG folder variable counts only when it holds an absolute path.
+std::string xdg_folder(const char *name, const char *below_home) {
+    std::string value = variable(name);
+    if (!value.empty() && value[0] == '/') return value;
+    std::string home = variable("HOME");
+    if (home.empty()) fatal(1, "Cannot find the per-user folder: HOME is not set\n");
+    return home + "/" + below_home;
+}
+
+// The folder named on the first line of the first class-folder setting found: the user's own
+// config folder first, then the machine's (XDG_CONFIG_DIRS, by default /etc/xdg). Empty when
+// no setting names one; `from` is the setting file.
+std::string class_folder(std::string &from) {
+    std::string dirs = variable("XDG_CONFIG_DIRS");
+    if (dirs.empty()) dirs = "/etc/xdg";
+    std::string candidates = xdg_folder("XDG_CONFIG_HOME", ".config") + ":" + dirs;
+    std::size_t start = 0;
+    while (start <= candidates.size()) {
+        std::size_t end = candidates.find(':', start);
+        if (end == std::string::npos) end = candidates.size();
+        std::string dir = candidates.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty() || dir[0] != '/') continue;
+        std::ifstream setting(dir + "/" + class_setting);
+        std::string line;
+        if (!setting || !std::getline(setting, line)) continue;
+        while (!line.empty() && std::strchr(" \t\r", line.back())) line.pop_back();
+        if (line.empty()) continue;
+        from = dir + "/" + class_setting;
+        if (line[0] != '/')
+            fatal(1, "%s: the class folder must be a full path, not %s\n", from.c_str(),
+                  line.c_str());
+        return line;
+    }
+    return {};
+}
+
+// Makes the folder and any missing folder above it, as private folders.
+bool make_folders(const std::string &path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), private_folder) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
+
+}  // namespace
+
+void enter_start_folder(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], menu_option) == 0) from_menu = true;
+    if (!from_menu) return;
+    std::string setting;
+    std::string folder = class_folder(setting);
+    if (!folder.empty()) {
+        // A shared folder is the teacher's to make, with the rights the class needs.
+        if (::chdir(folder.c_str()) != 0)
+            fatal(1, "Cannot use the class folder %s (set in %s): %s\n", folder.c_str(),
+                  setting.c_str(), std::strerror(errno));
+        return;
+    }
+    folder = xdg_folder("XDG_DATA_HOME", ".local/share") + "/" + folder_name;
+    if (!make_folders(folder) || ::chdir(folder.c_str()) != 0)
+        fatal(1, "Cannot use the per-user folder %s: %s\n", folder.c_str(), std::strerror(errno));
+}
+
+bool started_from_menu() { return from_menu; }
+
+}  // namespace dos
