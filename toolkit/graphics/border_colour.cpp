@@ -1,7 +1,8 @@
 // The border (overscan) colour, set either through the video BIOS or straight through the
 // EGA/VGA attribute controller's ports.
+#include "toolkit/graphics/border_colour.h"
+
 #include "platform/dos/dos.h"
-#include "toolkit/graphics/logical.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Colour numbers above the device's maximum colour folded onto the colours it has, so that
 // the sixteen-colour drawing stays visible on two- and four-colour adapters.
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/colour_fold.h"
+
+#include "platform/graphics/graphics.h"
 
 namespace {
 

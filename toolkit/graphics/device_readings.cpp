@@ -1,7 +1,9 @@
 // The readings that go the other way: device values from the library, returned in logical
 // units.
+#include "toolkit/graphics/device_readings.h"
+
+#include "platform/graphics/graphics.h"
 #include "toolkit/graphics/int16_math.h"
-#include "toolkit/graphics/logical.h"
 
 void lg_getviewsettings(gfx::viewporttype *viewport) {
     gfx::getviewsettings(viewport);

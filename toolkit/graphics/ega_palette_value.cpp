@@ -1,5 +1,5 @@
 // The sixteen colour numbers as EGA palette values (two bits per gun, rgbRGB).
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/ega_palette_value.h"
 
 int8_t ega_palette_value(int8_t colour) {
     if (colour == 6) return 20;  // brown: dark yellow with the secondary green bit

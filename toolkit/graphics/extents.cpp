@@ -1,6 +1,6 @@
 // The two extents the layer owns: the device's (recorded when the device is opened) and the
 // logical space's (set by the program). A setting call with a zero argument only reads.
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/extents.h"
 
 namespace {
 

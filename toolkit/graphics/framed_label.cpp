@@ -1,7 +1,10 @@
 // Small framed labels in device pixels: a text, or an arrow symbol, with a rectangle round it.
 // Sizes come from the current text style, with "M" as the reference letter.
+#include "toolkit/graphics/framed_label.h"
+
+#include "platform/graphics/graphics.h"
 #include "toolkit/graphics/int16_math.h"
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/points.h"
 
 namespace {
 

@@ -1,7 +1,12 @@
 // Opening the graphics device: detection, then a mode, colours, border and device extent
 // chosen by the detected driver and the requested resolution class.
+#include "toolkit/graphics/graphics_open.h"
+
 #include "platform/dos/dos.h"
-#include "toolkit/graphics/logical.h"
+#include "platform/graphics/graphics.h"
+#include "toolkit/graphics/border_colour.h"
+#include "toolkit/graphics/ega_palette_value.h"
+#include "toolkit/graphics/extents.h"
 
 namespace {
 

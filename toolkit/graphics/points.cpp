@@ -1,8 +1,10 @@
 // Conversion of point arrays between the logical space and the device space, in place.
 // The arithmetic is exact: a 32-bit product, a truncating 32-bit division of which only the
 // low 16 bits are kept, then a 16-bit rounding step (q + 1) / 2 that also truncates.
+#include "toolkit/graphics/points.h"
+
+#include "toolkit/graphics/extents.h"
 #include "toolkit/graphics/int16_math.h"
-#include "toolkit/graphics/logical.h"
 
 namespace {
 

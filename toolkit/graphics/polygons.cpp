@@ -1,10 +1,11 @@
 // Polygons in logical coordinates. The caller's points are read only: a copy on the heap is
 // converted to device pixels, drawn and released.
+#include "toolkit/graphics/polygons.h"
+
+#include "platform/graphics/graphics.h"
 #include <algorithm>
 #include <memory>
 #include <new>
-
-#include "toolkit/graphics/logical.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // Frames with rounded corners. The straight edges join the arc end points that the library
 // reports, so the corners and edges meet without a gap whatever the arcs' rasterisation.
+#include "toolkit/graphics/rounded_frame.h"
+
+#include "platform/graphics/graphics.h"
 #include "toolkit/graphics/int16_math.h"
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/points.h"
 
 void rounded_rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t r) {
     using namespace lg16;

@@ -1,6 +1,9 @@
 // A stroked font sized so that its letters fill a grid of columns and rows on any device.
+#include "toolkit/graphics/text_style.h"
+
+#include "platform/graphics/graphics.h"
+#include "toolkit/graphics/extents.h"
 #include "toolkit/graphics/int16_math.h"
-#include "toolkit/graphics/logical.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // The drawing routines in logical coordinates: each converts its positions and sizes to
 // device pixels in a local array and calls the library routine of the same name.
-#include "toolkit/graphics/logical.h"
+#include "toolkit/graphics/wrappers.h"
+
+#include "platform/graphics/graphics.h"
+#include "toolkit/graphics/points.h"
 
 namespace {
 
