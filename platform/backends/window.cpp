@@ -1,8 +1,10 @@
 // The window backend: the framebuffer in an SDL window at a 4:3 picture aspect whatever the
 // mode, keys from the window, the speaker as a square wave on the sound card.
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -43,7 +45,10 @@ std::string open(dos::program_kind kind) {
     return {};
 }
 
+bool display_lost = false;  // from then on nothing may call into the display's connection
+
 void destroy_window() {
+    if (display_lost) return;
     release_picture();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -52,8 +57,23 @@ void destroy_window() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// When the X server goes away (a session logged out, a remote desktop dropped), Xlib calls
+// this and ends the process itself once it returns; and any call into the dead connection,
+// closing the window included, would hang. So the program ends here, as for a closed window,
+// with the status of a display that cannot be opened, and the window is left alone.
+int on_display_gone(Display *) {
+    display_lost = true;
+    window = nullptr;
+    renderer = nullptr;
+    std::fputs("window backend: the display went away\n", stderr);
+    dos::internal::end_from_outside(window_backend.status_when_unable_to_open);
+}
+
 std::string open_screen(int mode_width, int) {
     if (window) return {};
+    // Only drivers that show a window: without a display the offscreen and dummy drivers would
+    // run the program where no one sees it. SDL_VIDEODRIVER still chooses any.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
     window_size size = picture_of_mode(mode_width);
@@ -74,6 +94,8 @@ std::string open_screen(int mode_width, int) {
         destroy_window();
         return why;
     }
+    // Set once SDL has set up the display: the handler is the process's, for every connection.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(on_display_gone);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
     shown_generation = UINT64_MAX;
@@ -296,6 +318,7 @@ void pump(pump_kind, uint64_t sleep_until_us) {
 void close() {
     window_audio_close();
     destroy_window();
+    if (display_lost) return;
     SDL_Quit();  // also lets go of what SDL took from the desktop bus
 }
 

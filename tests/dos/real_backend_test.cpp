@@ -500,10 +500,11 @@ TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_wit
     EXPECT_EQ(file_text(folder / "err.txt"), "probe: shutdown hook\n");
 }
 
+// No display at all: no window is opened where no one would see it (an offscreen driver).
 TEST(window_without_display, graphics_start_up_fails_with_the_message_and_status_1) {
     fs::path folder = fresh_folder("window-none");
     child probe;
-    probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=x11"}, folder);
+    probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin"}, folder);
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 1);
     EXPECT_EQ(file_text(folder / "out.txt").rfind("GraphicsError: ", 0), 0u)

@@ -443,4 +443,29 @@ TEST_F(GrowsimSession, RealWindowWritesTheSameHistoryAsHeadless) {
     EXPECT_EQ(headless.file("histori2.dat"), record(2, "42 ", "Ana", "0", "0", "0", "1", "1.627m"));
 }
 
+// The X server stopped in the middle of a second trial (a session logged out, a remote
+// desktop dropped): the program ends at once as for a closed window, with a line on stderr and
+// the status of a display that cannot be opened, and the finished trial is in the history.
+TEST_F(GrowsimSession, RealWindowWhoseDisplayGoesAwayEndsWithTheFinishedTrialKept) {
+    session headless = play("growsim2", e2_start +
+                                            "Enter \"42\" Enter \"Ana\" Enter Enter Enter "
+                                            "Enter N" +
+                                            quit);
+    fs::path dir = fresh_folder();
+    std::string command = std::string("'") + TEST_SOURCE_DIR + "/window_session.sh' '" +
+                          program_dir + "/growsim2' '" + dir.string() + "' display-gone > '" +
+                          (dir / "xvfb.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the virtual display could not be used";
+    int status = -1, gone_ms = -1, cpu_ms = -1;
+    std::ifstream(dir / "status.txt") >> status;
+    std::ifstream(dir / "gone_ms.txt") >> gone_ms;
+    std::ifstream(dir / "gone_cpu_ms.txt") >> cpu_ms;
+    EXPECT_EQ(status, 1);
+    bytes output = read_file(dir / "output.txt");
+    EXPECT_EQ(std::string(output.begin(), output.end()), "window backend: the display went away\n");
+    EXPECT_LT(gone_ms, 1000) << "the program did not end within a second";
+    EXPECT_LE(cpu_ms, 50) << "in " << gone_ms << " ms";
+    EXPECT_EQ(read_file(dir / "histori2.dat"), headless.file("histori2.dat"));
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 #!/bin/sh
 # Plays a short session of growsim2 in its real window on a virtual X display, typing the keys
-# with xdotool as a pupil would. Usage: window_session.sh PROGRAM FOLDER
+# with xdotool as a pupil would. Usage: window_session.sh PROGRAM FOLDER [display-gone]
 # Leaves status.txt, output.txt and events.txt in FOLDER beside the history file.
+# With display-gone the X server is stopped in the middle of a second trial instead, and
+# gone_ms.txt and gone_cpu_ms.txt tell how long the program took to end and the CPU it used
+# meanwhile.
 set -eu
 program=$1
 folder=$2
+mode=${3:-}
 
 cd "$folder"
 # A virtual display of our own: Xvfb picks a free display number and writes it to fd 3, so
@@ -79,9 +83,28 @@ xdotool key --delay 60 Return Return Return   # all three quantities repeat "0"
 wait_for key 12
 until_bell                        # the plant has grown; the retry question waits
 read_so_far=$(count key)
-press_as $((read_so_far + 1)) n   # no further trial
-press_as $((read_so_far + 2)) s   # quit, and confirm
-xdotool key s
+# User and system CPU time of the program, in milliseconds; still readable once it has ended,
+# until it is waited for.
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' /proc/$app/stat; }
+if [ "$mode" = display-gone ]; then
+    press_as $((read_so_far + 1)) s   # another trial
+    xdotool key --delay 60 Return Return Return
+    wait_for key $((read_so_far + 4))
+    sleep 0.3                         # the plant grows
+    cpu_before=$(cpu_ms)
+    start=$(date +%s%N)
+    kill $xvfb
+    tries=0
+    while [ "$(awk '{ print $3 }' /proc/$app/stat)" != Z ] && [ $tries -lt 300 ]; do
+        sleep 0.01; tries=$((tries + 1))
+    done
+    echo $(( ($(date +%s%N) - start) / 1000000 )) > gone_ms.txt
+    echo $(( $(cpu_ms) - cpu_before )) > gone_cpu_ms.txt
+else
+    press_as $((read_so_far + 1)) n   # no further trial
+    press_as $((read_so_far + 2)) s   # quit, and confirm
+    xdotool key s
+fi
 
 # A program that does not end is stopped; its status then tells.
 ( sleep 20; kill $app 2>/dev/null ) &
