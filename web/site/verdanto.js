@@ -273,6 +273,8 @@ const verdanto = (() => {
 
   // The bytes of the history file that the page lists: the chosen one, else the stored one.
   function listedHistory() { return listed ? listed.bytes : storedHistory(); }
+  // Its name: the chosen file's, else the page's own history file.
+  function listedName() { return listed ? listed.name : historyFile; }
 
   async function listFile(file) {
     if (!file) return;
@@ -399,6 +401,6 @@ const verdanto = (() => {
   return {
     show, wait, takeKey, tone, bell, started, waiting, storeFiles,   // for the program
     ready, figures, storedHistory, stored, program,                  // for tests and figures
-    listedHistory,                                                   // for the listers' tools
+    listedHistory, listedName, download, say,                        // for the listers' tools
   };
 })();
