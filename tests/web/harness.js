@@ -73,11 +73,17 @@ async function serveSite() {
   };
 }
 
+// Chromium keeps a socket in its temporary folder, and a socket's path has a short limit (about
+// 100 bytes): under a deep build folder's TMPDIR it would not start. Its temporary files go to
+// the system's own folder instead.
+const browserTemp = os.tmpdir().length > 40 && fs.existsSync('/tmp') ? '/tmp' : os.tmpdir();
+
 const launchOptions = {
   executablePath: chromiumPath,
   headless: true,
   // As root Chromium runs only without its sandbox.
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  env: {...process.env, TMPDIR: browserTemp},
 };
 const viewport = {width: 1024, height: 800};
 
@@ -86,8 +92,14 @@ function launchBrowser() { return chromium.launch(launchOptions); }
 // The site served and a browser started for one test, both ended when the test ends.
 async function siteInBrowser(t) {
   const server = await serveSite();
-  const browser = await launchBrowser();
-  t.after(async () => { await browser.close(); await server.stop(); });
+  let browser = null;
+  // Registered before the browser starts, so that a browser that fails to start never leaves
+  // the server running (and the test run waiting for it).
+  t.after(async () => {
+    if (browser) await browser.close();
+    await server.stop();
+  });
+  browser = await launchBrowser();
   return {url: server.url, browser};
 }
 

@@ -17,12 +17,13 @@ const recordBytes = 76;  // a record of the second edition
 test('a session in the page keeps the same history as the native program', async t => {
   const server = await h.serveSite();
   const profile = h.scratchFolder('profile');
-  let context = await h.launchWithProfile(profile);
+  let context = null;
   t.after(async () => {
-    await context.close();
+    if (context) await context.close();
     await server.stop();
     fs.rmSync(profile, {recursive: true, force: true});
   });
+  context = await h.launchWithProfile(profile);
   const native = h.playHeadless('growsim2', [...firstTrial, ...rest]);
   t.after(native.cleanup);
   assert.strictEqual(native.status, 0, native.output);
