@@ -99,6 +99,16 @@ int main(int argc, char **argv) {
         return 0;
     }
 
+    // Nor is one replaced under another name: the output may not be one of the files read.
+    for (const std::string &name : options.files) {
+        std::error_code unknown;
+        if (!options.output.empty() && std::filesystem::equivalent(name, options.output, unknown)) {
+            say("--output " + options.output + " is the history file " + name +
+                "; the report never replaces one");
+            return status_bad_options;
+        }
+    }
+
     std::vector<history_file> files;
     bool all_read = true;
     for (const std::string &name : options.files) {

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "report/history_reading.h"
+
 const char *const usage_text =
     "Usage: verdanto-report [OPTION]... FILE...\n"
     "Writes the trials of the history files FILE (histori1.dat of growsim1, histori2.dat of\n"
@@ -75,5 +77,9 @@ std::string parse_options(const std::vector<std::string> &args, report_options &
     if (out.kind == output_kind::html && out.semicolons)
         return "--semicolon is for the CSV, not for --html";
     if (out.files.empty()) return "no history file given";
+    // A CSV or page written under a history file's name would replace the pupils' trials.
+    if (!out.output.empty() && edition_from_name(out.output))
+        return "--output " + out.output +
+               " is a history file's name; the report never replaces one";
     return "";
 }

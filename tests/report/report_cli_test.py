@@ -3,7 +3,7 @@
 output to a file replaced only when complete, and the exit statuses.
 
 Usage: report_cli_test.py PROGRAM"""
-import os, subprocess, sys, tempfile, unittest
+import os, shutil, subprocess, sys, tempfile, unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -30,6 +30,15 @@ class Report(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
+    def histories(self):
+        """The bytes of every .dat file of the folder."""
+        found = {}
+        for name in sorted(os.listdir(self.dir)):
+            if name.endswith(".dat"):
+                with open(os.path.join(self.dir, name), "rb") as f:
+                    found[name] = f.read()
+        return found
+
     def test_csv_of_both_editions_byte_for_byte(self):
         for options, name in (((), "expected-comma.csv"), (("--semicolon",), "expected-semicolon.csv")):
             r = run(*options, "histori1.dat", "histori2.dat", cwd=self.dir)
@@ -54,6 +63,8 @@ class Report(unittest.TestCase):
 
     def test_statuses_and_messages(self):
         os.mkdir(os.path.join(self.dir, "pasta"))
+        shutil.copy(os.path.join(self.dir, "histori1.dat"), os.path.join(self.dir, "turma.dat"))
+        histories = self.histories()
         cases = [
             # (arguments, status, text the message holds)
             (["falta/histori1.dat"], 1, "cannot open falta/histori1.dat: No such file"),
@@ -65,12 +76,17 @@ class Report(unittest.TestCase):
             (["--edition"], 2, "--edition needs 1 or 2"),
             (["-o"], 2, "--output needs a file name"),
             (["--html", "-s", "histori1.dat"], 2, "--semicolon is for the CSV"),
+            # The output never replaces a history file, by its name or as a file read.
+            (["-o", "pc1/HISTORI2.DAT", "histori1.dat"], 2, "is a history file's name"),
+            (["-o", "./pasta/../histori1.dat", "histori1.dat"], 2, "is a history file's name"),
+            (["-e", "1", "-o", "turma.dat", "turma.dat"], 2, "is the history file turma.dat"),
         ]
         for args, status, said in cases:
             r = run(*args, cwd=self.dir)
             self.assertEqual(r.returncode, status, args)
             self.assertIn(said, r.stderr.decode(), args)
             self.assertEqual(r.stdout, b"", args)
+        self.assertEqual(self.histories(), histories)
 
     def test_a_renamed_file_is_refused_and_an_edition_given_reads_it(self):
         os.rename(os.path.join(self.dir, "histori2.dat"), os.path.join(self.dir, "pc2.dat"))
