@@ -70,6 +70,11 @@ with tempfile.TemporaryDirectory() as scratch:
                      f"man/pt/man1/{name}.1.gz"):
             if not os.path.isfile(os.path.join(share, path)):
                 failures.append(f"{path} is not installed")
+    # The report program, which has no menu entry, and its manual pages.
+    for path in ("bin/verdanto-report", "share/man/man1/verdanto-report.1.gz",
+                 "share/man/pt/man1/verdanto-report.1.gz"):
+        if not os.path.isfile(os.path.join(prefix, path)):
+            failures.append(f"{path} is not installed")
     expect("icon sizes", sorted(os.listdir(os.path.join(share, "icons", "hicolor"))),
            sorted(f"{n}x{n}" for n in (16, 22, 24, 32, 48, 64, 128, 256)))
 
