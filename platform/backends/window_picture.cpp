@@ -72,12 +72,19 @@ bool draw_picture(SDL_Renderer *renderer, const gfx::framebuffer_view &fb,
         return false;
     upload(fb);
     const window_size factor = whole_factors(fb.width, fb.height, picture.w, picture.h);
+    const bool whole =
+        picture.w == fb.width * factor.width && picture.h == fb.height * factor.height;
+    // At a whole multiple nearest pixels are the whole answer; with no whole factor to apply
+    // the mode's pixels are filtered straight to the picture. Only a picture with both needs
+    // the enlarged copy between, a pass more per frame.
     SDL_Texture *shown = mode_pixels.texture;
-    if (SDL_RenderTargetSupported(renderer) &&
+    SDL_SetTextureScaleMode(shown, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!whole && (factor.width > 1 || factor.height > 1) && SDL_RenderTargetSupported(renderer) &&
         enlarged.fit(renderer, fb.width * factor.width, fb.height * factor.height,
                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
         SDL_SetRenderTarget(renderer, enlarged.texture) == 0) {
-        SDL_RenderCopy(renderer, mode_pixels.texture, nullptr, nullptr);
+        SDL_SetTextureScaleMode(shown, SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer, shown, nullptr, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
         shown = enlarged.texture;
     }

@@ -402,6 +402,8 @@ seen_across seen(const rgb_image &window, const line_pixel &p) {
 
 class picture_under_xvfb : public window_under_xvfb {
 protected:
+    const char *screen_size() const override { return "1400x1100x24"; }
+
     // Resizes the window (in the corner of the screen, where all of it shows) and returns what
     // it shows once it has drawn the new size.
     rgb_image shown_at_size(int width, int height) {
@@ -430,30 +432,44 @@ protected:
 };
 
 // The window opens at the largest whole multiple of the picture that fits the desktop.
+TEST_F(window_under_xvfb, the_window_opens_at_the_mode_where_twice_it_would_not_fit) {
+    start_probe("ega");  // 640 x 350: its picture is 640 x 480 too
+    XWindowAttributes opened{};
+    XGetWindowAttributes(x, find_window(), &opened);
+    EXPECT_EQ(opened.width, 640);  // 1280 x 960 would not fit 1024 x 768
+    EXPECT_EQ(opened.height, 480);
+    type("q");
+}
+
 TEST_F(picture_under_xvfb, every_one_pixel_line_keeps_one_thickness_and_none_vanishes) {
     start_probe("vga", TRIAL_SCREEN_PROBE);
     XWindowAttributes opened{};
     XGetWindowAttributes(x, find_window(), &opened);
-    EXPECT_EQ(opened.width, 640);  // twice as large would not fit 1024 x 768
-    EXPECT_EQ(opened.height, 480);
+    EXPECT_EQ(opened.width, 1280) << "twice the mode fits 1400 x 1100";
+    EXPECT_EQ(opened.height, 960);
     ASSERT_TRUE(eventually([&] { return fs::exists(folder / "frame.ppm"); }));
     const rgb_image frame = read_ppm(folder / "frame.ppm");
     ASSERT_EQ(frame.width, 640);
     const std::vector<line_pixel> lines = one_pixel_lines(frame);
     ASSERT_GT(lines.size(), 500u) << "the ticks, the frames' sides and the letters' strokes";
 
-    // Half as large again: every line one and a half window pixels thick, wherever it falls.
-    const rgb_image large = shown_at_size(960, 720);
-    ASSERT_EQ(large.width, 960);
-    int uneven = 0;
-    for (const line_pixel &p : lines) {
-        const seen_across s = seen(large, p);
-        if (std::abs(s.thickness - 1.5) > 0.15 && ++uneven <= 5)
-            ADD_FAILURE() << "line at (" << p.x << ", " << p.y << ") "
-                          << (p.horizontal ? "across" : "down") << ": " << s.thickness
-                          << " window pixels thick";
+    // Twice the mode (nearest pixels alone), one and a half times (filtered alone) and 2.1
+    // times (twice with nearest pixels, the rest filtered): every line as thick as the scale,
+    // wherever it falls.
+    for (const int width : {1280, 960, 1344}) {
+        const rgb_image shown = shown_at_size(width, width * 3 / 4);
+        ASSERT_EQ(shown.width, width);
+        const double scale = width / 640.0;
+        int uneven = 0;
+        for (const line_pixel &p : lines) {
+            const seen_across s = seen(shown, p);
+            if (std::abs(s.thickness - scale) > 0.1 * scale && ++uneven <= 5)
+                ADD_FAILURE() << "at " << width << ": line at (" << p.x << ", " << p.y << ") "
+                              << (p.horizontal ? "across" : "down") << ": " << s.thickness
+                              << " window pixels thick";
+        }
+        EXPECT_EQ(uneven, 0) << "at " << width << ", of " << lines.size() << " line pixels";
     }
-    EXPECT_EQ(uneven, 0) << "of " << lines.size() << " line pixels";
 
     // Smaller than the mode: every line still shows.
     const rgb_image small = shown_at_size(500, 375);
@@ -466,20 +482,6 @@ TEST_F(picture_under_xvfb, every_one_pixel_line_keeps_one_thickness_and_none_van
                           << (p.horizontal ? "across" : "down") << " shows only " << s.strongest;
     }
     EXPECT_EQ(vanished, 0) << "of " << lines.size() << " line pixels";
-    type("q");
-}
-
-class picture_on_a_large_desktop : public window_under_xvfb {
-protected:
-    const char *screen_size() const override { return "1400x1100x24"; }
-};
-
-TEST_F(picture_on_a_large_desktop, the_window_opens_at_twice_the_mode) {
-    start_probe("ega");  // 640 x 350: its picture is 640 x 480 too
-    XWindowAttributes opened{};
-    XGetWindowAttributes(x, find_window(), &opened);
-    EXPECT_EQ(opened.width, 1280);
-    EXPECT_EQ(opened.height, 960);
     type("q");
 }
 
