@@ -85,7 +85,10 @@ std::string open_screen(int mode_width, int) {
         frame_interval_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
     // Hidden until the renderer is made: a renderer may replace the window system's window by
     // one of its own kind, and only that one should ever be seen (or closed) by the user.
-    window = SDL_CreateWindow("VERDANTO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    // The title names the program, so that the editions can be told apart on the task bar,
+    // after the name that the menu entries and the tests look for.
+    const std::string title = "VERDANTO " + dos::internal::program_name();
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               size.width, size.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);

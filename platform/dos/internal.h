@@ -29,7 +29,8 @@ std::FILE *message_stream();
 // Graphics off, the speaker silent, the backend closed (the terminal or window put back) and
 // the end logged with status; the first step of every end of the program.
 void close_platform(int status);
-bool graphics_is_open();  // the framebuffer is on
+bool graphics_is_open();     // the framebuffer is on
+std::string program_name();  // the running program's file name, without its folder
 
 // The user ended the program from outside: the shutdown hook runs once, then dos::exit.
 [[noreturn]] void end_from_outside(int status);

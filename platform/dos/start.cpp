@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/backends/backend.h"
+#include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/framebuffer.h"
@@ -131,6 +132,11 @@ const platform::backend &active_backend() {
 }
 
 program_kind active_kind() { return running_kind; }
+
+std::string program_name() {
+    const std::string path = host::real_path_of("/proc/self/exe");
+    return path.substr(path.rfind('/') + 1);
+}
 
 std::FILE *message_stream() {
     return running_kind == program_kind::graphics && !starting ? stdout : stderr;

@@ -135,6 +135,7 @@ protected:
     }
 
     void start_probe(const std::string &adapter = "vga", const char *program = WINDOW_PROBE) {
+        program_file = program;
         // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
         // behind that are none of ours; leak checking would turn them into exit status 1.
         probe.start({program},
@@ -156,7 +157,10 @@ protected:
                 if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
                     continue;  // not shown (yet, or any more): not the program's window
                 if (XFetchName(x, children[i], &name) && name) {
-                    if (std::string(name) == "VERDANTO") found = children[i];
+                    // The title names the program after VERDANTO.
+                    if (std::string(name) ==
+                        "VERDANTO " + fs::path(program_file).filename().string())
+                        found = children[i];
                     XFree(name);
                 }
             }
@@ -211,6 +215,7 @@ protected:
     }
 
     std::string display;
+    std::string program_file;  // the program started, whose name the window's title holds
     fs::path folder;
     child server, probe;
     Display *x = nullptr;
