@@ -43,6 +43,7 @@ constexpr int text_pixel_count = dos::internal::text_image_width * dos::internal
 // What the page's key queue hands over: a typed character as its Unicode code point, or an
 // extended key as extended_flag with its scan code.
 constexpr int no_key = -1;
+constexpr int forever = -1;  // a wait that only a key ends
 constexpr int extended_flag = 0x200000;
 
 dos::program_kind shown_kind = dos::program_kind::graphics;
@@ -157,7 +158,11 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
     uint64_t now = steady_now_us();
     uint64_t until = sleep_until_us;
     if (frame_due && (until == 0 || frame_due < until)) until = frame_due;
-    if (until > now) {
+    if (kind == pump_kind::key_wait && !frame_due && dos::internal::key_buffer_empty()) {
+        // Blocked on a key with everything shown: only a key can change what comes next, and
+        // a key wakes the wait, so the page need not wake the program before one comes.
+        wait_ms(forever);
+    } else if (until > now) {
         // Rounded up: waking before the time would only spin until it comes. A key wakes the
         // wait early.
         wait_ms(static_cast<int>((until - now + 999) / 1000));

@@ -21,8 +21,9 @@ const verdanto = (() => {
   let pixels32 = null;
 
   // Figures the measuring script reads: when the first picture was shown, how long each key
-  // took to reach the canvas.
-  const figures = {firstFrameMs: null, keyToCanvasMs: [], exitStatus: null};
+  // took to reach the canvas, when the last key came and since when the program waits.
+  const figures = {firstFrameMs: null, keyToCanvasMs: [], exitStatus: null, lastKeyMs: null,
+                   waitingSinceMs: () => waits.since};
 
   // ---- The picture ------------------------------------------------------------------------
 
@@ -78,12 +79,13 @@ const verdanto = (() => {
   let yielded = null;
   yielder.port1.onmessage = () => { const y = yielded; yielded = null; if (y) y(); };
 
-  // The program waits: ms milliseconds, or until a key comes. 0 only lets the page run.
+  // The program waits: ms milliseconds, or until a key comes; -1: until a key comes. 0 only
+  // lets the page run.
   function wait(ms) {
     return new Promise(resolve => {
       if (keys.length) { resolve(); return; }
-      if (ms <= 0) { yielded = resolve; yielder.port2.postMessage(0); return; }
-      const timer = setTimeout(() => { wake = null; resolve(); }, ms);
+      if (ms === 0) { yielded = resolve; yielder.port2.postMessage(0); return; }
+      const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
       wake = () => { clearTimeout(timer); wake = null; resolve(); };
     });
   }
@@ -97,6 +99,7 @@ const verdanto = (() => {
   function push(code, time) {
     keys.push(code);
     keyTimes.push(time);
+    figures.lastKeyMs = time;
     waits.since = null;
     waits.blocked = false;
     if (wake) wake();
@@ -168,6 +171,8 @@ const verdanto = (() => {
   const bellHz = 896, bellSeconds = 0.15;
   let audio = null, oscillator = null, gain = null;
   let speakerHz = 0;
+  let bellEndsAt = 0;               // in the audio clock
+  let quietTimer = null;
 
   // Browsers let a page sound only after the user did something on it.
   function startAudio() {
@@ -181,21 +186,39 @@ const verdanto = (() => {
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start();
       tone(speakerHz);
+      if (speakerHz === 0) audio.suspend();
     } catch (error) {
       audio = null;
     }
+  }
+
+  // A running audio context costs the page about a percent of a core even when silent, so it
+  // is suspended whenever neither the speaker nor the bell sounds.
+  function suspendWhenQuiet() {
+    clearTimeout(quietTimer);
+    const left = Math.max(0, bellEndsAt - audio.currentTime);
+    quietTimer = setTimeout(() => {
+      if (audio && speakerHz === 0 && audio.currentTime >= bellEndsAt) audio.suspend();
+    }, left * 1000 + 50);
   }
 
   function tone(hz) {
     speakerHz = hz;
     if (!audio) return;
     const t = audio.currentTime;
-    if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
+    if (hz > 0) {
+      clearTimeout(quietTimer);
+      audio.resume();
+      oscillator.frequency.setValueAtTime(hz, t);
+    }
     gain.gain.setValueAtTime(hz > 0 ? amplitude : 0, t);
+    if (hz === 0) suspendWhenQuiet();
   }
 
   function bell() {
     if (!audio) return;
+    clearTimeout(quietTimer);
+    audio.resume();
     const t = audio.currentTime;
     const beep = audio.createOscillator();
     const level = audio.createGain();
@@ -205,6 +228,8 @@ const verdanto = (() => {
     beep.connect(level).connect(audio.destination);
     beep.start(t);
     beep.stop(t + bellSeconds);
+    bellEndsAt = t + bellSeconds;
+    suspendWhenQuiet();
   }
 
   // ---- Files ------------------------------------------------------------------------------
