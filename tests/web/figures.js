@@ -1,0 +1,135 @@
+// Figures of the web build, measured in headless Chromium on 127.0.0.1 (run by
+// `scripts/web --figures`; not a test: it prints what it measured against the goals).
+//   - pacing: a 7.312 m plant, from the Enter of its last quantity to the retry question,
+//     over the time the program should take (0.1 s + 124 ticks of 1/18.2065 s);
+//   - CPU of the page's renderer processes over 10 s while the program waits for a key (the
+//     menu) and while it blinks a cursor (a quantity field);
+//   - key event to canvas update, typing the identification one key each 120 ms;
+//   - gzip size of each page's JavaScript and WebAssembly, time from navigation to the first
+//     drawn frame.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const h = require('./harness');
+
+const tickSeconds = 65536 / 1193180;
+const plantTicksSeconds = 124 * tickSeconds;
+const expectedPlantSeconds = 0.1 + plantTicksSeconds;
+const cpuSeconds = 10;
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
+}
+
+function processes() {
+  const out = [];
+  for (const pid of fs.readdirSync('/proc').filter(name => /^\d+$/.test(name))) {
+    try {
+      // Chromium rewrites its processes' titles: the arguments are one string with blanks.
+      const args = fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').replace(/\0/g, ' ');
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ticksPerSecond = 100;  // USER_HZ on Linux
+      out.push({pid: Number(pid), parent: Number(fields[1]), args,
+                cpu: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond});  // utime + stime
+    } catch (error) {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
+// CPU seconds used so far by the renderer processes of the browser that runs this profile.
+function rendererCpuSeconds(profile) {
+  const all = processes();
+  const family = new Set(all.filter(p => p.args.includes(`--user-data-dir=${profile} `)).map(p => p.pid));
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of all)
+      if (!family.has(p.pid) && family.has(p.parent)) { family.add(p.pid); grew = true; }
+  }
+  const renderers = all.filter(p => family.has(p.pid) && p.args.includes('--type=renderer ') &&
+                                   !p.args.includes('--top-chrome-webui'));
+  if (!renderers.length) throw new Error('no renderer process found');
+  return renderers.reduce((sum, p) => sum + p.cpu, 0);
+}
+
+async function cpuWhile(page, profile) {
+  await h.untilReady(page);
+  const before = rendererCpuSeconds(profile);
+  await page.waitForTimeout(cpuSeconds * 1000);
+  return (rendererCpuSeconds(profile) - before) / cpuSeconds;
+}
+
+async function main() {
+  const server = await h.serveSite();
+  const profile = h.scratchFolder('figures-profile');
+  const context = await h.launchWithProfile(profile);
+  const lines = [];
+  const say = line => { lines.push(line); console.log(line); };
+  try {
+    // Pacing.
+    let page = await h.openProgram(context, server.url, 'growsim2');
+    await h.press(page, ['Enter', 'Enter', {text: '42'}, 'Enter', {text: 'Ana'}, 'Enter',
+                         'Enter', {text: '50'}, 'Enter', {text: '.1'}, 'Enter']);
+    await h.untilReady(page);
+    const {key, since} = await page.evaluate(() => ({key: verdanto.figures.lastKeyMs,
+                                                     since: verdanto.figures.waitingSinceMs()}));
+    const seconds = (since - key) / 1000;
+    say(`pacing, 7.312 m plant: ${seconds.toFixed(3)} s from the Enter to the question; ` +
+        `/ (0.1 s + 124 ticks) = ${(seconds / expectedPlantSeconds).toFixed(4)} (goal 0.98 to 1.02); ` +
+        `/ 124 ticks (what the headless run counts) = ${(seconds / plantTicksSeconds).toFixed(4)}`);
+    await page.close();
+
+    // CPU while waiting for a key (the menu); key to canvas, typing the identification one key
+    // each 120 ms; CPU while blinking the cursor of the first quantity field.
+    page = await h.openProgram(context, server.url, 'growsim2');
+    await h.press(page, ['Enter']);
+    const menuCpu = await cpuWhile(page, profile);
+    say(`renderer CPU, waiting for a key (menu), ${cpuSeconds} s: ${(menuCpu * 100).toFixed(2)} % of a core (goal under 1 %)`);
+
+    await h.press(page, ['Enter']);
+    await h.untilReady(page);
+    await page.evaluate(() => { verdanto.figures.keyToCanvasMs.length = 0; });
+    for (const c of '123') { await page.keyboard.press(c); await page.waitForTimeout(120); }
+    await page.keyboard.press('Enter');
+    await h.untilReady(page);
+    for (const c of 'Ana Beatriz Carvalho Duarte') {
+      await page.keyboard.press(c === ' ' ? 'Space' : c);
+      await page.waitForTimeout(120);
+    }
+    const latencies = await page.evaluate(() => verdanto.figures.keyToCanvasMs);
+    say(`key to canvas, ${latencies.length} keys: median ${percentile(latencies, 50).toFixed(1)} ms, ` +
+        `95th percentile ${percentile(latencies, 95).toFixed(1)} ms, most ${Math.max(...latencies).toFixed(1)} ms (goal: 95th within 16.7 ms)`);
+
+    await h.press(page, ['Enter']);
+    const blinkCpu = await cpuWhile(page, profile);
+    say(`renderer CPU, blinking cursor (quantity field), ${cpuSeconds} s: ${(blinkCpu * 100).toFixed(2)} % of a core (goal under 2 %)`);
+    await page.close();
+
+    // Page weight and first frame.
+    for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
+      const files = [`${program}.js`, `${program}.wasm`, 'verdanto.js', `${program}.html`, 'verdanto.css'];
+      const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(h.site, f)), {level: 9}).length, 0);
+      const firstFrames = [];
+      for (let run = 0; run < 5; ++run) {
+        const p = await context.newPage();
+        await p.goto(`${server.url}/${program}.html`);
+        await p.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+        firstFrames.push(await p.evaluate(() => verdanto.figures.firstFrameMs));
+        await p.close();
+      }
+      say(`${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +
+          `first frame after ${percentile(firstFrames, 50).toFixed(0)} ms (median of 5; goal under 1 s)`);
+    }
+  } finally {
+    await context.close();
+    await server.stop();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+if (require.main === module) main().catch(error => { console.error(error); process.exit(1); });
+module.exports = {rendererCpuSeconds, processes};
