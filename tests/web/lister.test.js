@@ -38,14 +38,14 @@ test('the listers in the page', async t => {
   await t.test('list the stored history page by page, as the native lister draws it', () =>
     h.inFreshContext(browser, async context => {
       const stored = history(25);
-      const page = await h.openProgram(context, url, 'reslist1');
-      // The history a growsim1 page would have left in the site's storage.
-      await page.evaluate(async bytes => {
+      // The history that a growsim1 page leaves in the site's storage.
+      const simulation = await h.openProgram(context, url, 'growsim1');
+      await simulation.evaluate(async bytes => {
         Module.FS.writeFile('/store/histori1.dat', Uint8Array.from(bytes));
         await verdanto.storeFiles();
       }, [...stored]);
-      await page.reload();
-      await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+      await simulation.close();
+      const page = await h.openProgram(context, url, 'reslist1');
       await expectScreen(page, stored, []);
       await h.press(page, ['Space']);
       await expectScreen(page, stored, ['Space']);

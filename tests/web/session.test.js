@@ -60,3 +60,23 @@ test('a session in the page keeps the same history as the native program', async
   assert.deepStrictEqual(await h.storedHistory(page),
                          Buffer.concat([wanted, wanted.subarray(0, recordBytes)]), 'after a closed tab');
 });
+
+test('a second simulation tab waits until the first is closed, then goes on from its files', async t => {
+  const {url, browser} = await h.siteInBrowser(t);
+  await h.inFreshContext(browser, async context => {
+    const first = await h.openProgram(context, url, 'growsim2');
+    await h.press(first, firstTrial);
+    await h.untilReady(first);
+    const second = await context.newPage();
+    await second.goto(`${url}/growsim1.html`);
+    await second.waitForSelector('#messages:not([hidden])');
+    assert.match(await second.textContent('#messages'), /aberto noutro separador/);
+    assert.strictEqual(await second.evaluate(() => verdanto.figures.firstFrameMs), null);
+
+    await first.close();
+    await second.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+    assert.ok(await second.isHidden('#messages'));
+    const third = await h.openProgram(context, url, 'reslist2');
+    assert.strictEqual((await h.storedHistory(third)).length, recordBytes, 'the first tab\'s trial');
+  });
+});

@@ -242,8 +242,11 @@ const verdanto = (() => {
 
   let storing = Promise.resolve();
   let unstored = 0;   // stores asked for and not yet finished
-  // Every commit of the program writes the files through to IndexedDB before it goes on.
+  // Every commit of the program writes the files through to IndexedDB before it goes on. A
+  // store writes the page's whole copy of the folder, removing what the copy lacks: so a lister,
+  // which only reads, never stores, and one simulation page at a time holds the folder (below).
   function storeFiles() {
+    if (isLister) return Promise.resolve();
     ++unstored;
     storing = storing.then(() => syncStore(false)).catch(error => {
       say(`Os ficheiros não puderam ser guardados no navegador: ${error}`);
@@ -409,11 +412,33 @@ const verdanto = (() => {
     });
   }
 
+  // A simulation page holds the stored folder for as long as it is open. A second one (another
+  // tab of this site, of either edition) waits until the first is closed and then starts over
+  // the files the first one left: two copies stored in turn would undo each other's trials.
+  const waitingMessageMs = 300;
+  function holdStore() {
+    if (isLister || !navigator.locks) return Promise.resolve();
+    return new Promise(granted => {
+      const told = setTimeout(() => {
+        messages.textContent = 'À espera: o VERDANTO está aberto noutro separador deste navegador. ' +
+                               'Feche-o para continuar aqui.\n';
+        messages.hidden = false;
+      }, waitingMessageMs);
+      navigator.locks.request('verdanto-store', () => {
+        clearTimeout(told);
+        messages.textContent = '';
+        messages.hidden = true;
+        granted();
+        return new Promise(() => {});   // held until the page goes
+      });
+    });
+  }
+
   window.Module = {
     noInitialRun: false,
     preRun: [() => {
       Module.addRunDependency('verdanto-files');
-      prepareFiles().then(() => Module.removeRunDependency('verdanto-files'), error => {
+      holdStore().then(prepareFiles).then(() => Module.removeRunDependency('verdanto-files'), error => {
         say(`Os ficheiros do programa não puderam ser preparados: ${error}`);
       });
     }],
