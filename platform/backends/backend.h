@@ -48,6 +48,9 @@ struct backend {
     // Null where the files are the machine's own. Else the written files live in memory and
     // must be written through to lasting storage (the browser's) after each commit.
     void (*store_files)();
+    // Shows a fatal message where a user who started the program from the menu sees it (a
+    // dialog box of the desktop), before the program ends; null where there is no desktop.
+    void (*show_fatal)(const char *message);
 };
 
 // The backend by name; null when there is none of that name.

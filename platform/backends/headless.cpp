@@ -166,6 +166,7 @@ const backend headless_backend = {
     .tone = tone,
     .bell = bell,
     .store_files = nullptr,
+    .show_fatal = nullptr,
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/desktop_dialog.h"
 #include "platform/backends/real_clock.h"
 #include "platform/backends/terminal_curses.h"
 #include "platform/dos/internal.h"
@@ -115,6 +116,7 @@ const backend terminal_backend = {
     .tone = tone,
     .bell = cs::ring,
     .store_files = nullptr,
+    .show_fatal = show_fatal_dialog,
 };
 
 }  // namespace platform

@@ -191,6 +191,7 @@ const backend web_backend = {
     .tone = [](unsigned hz) { page_tone(hz); },
     .bell = [] { page_bell(); },
     .store_files = [] { page_store_files(); },
+    .show_fatal = nullptr,
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/desktop_dialog.h"
 #include "platform/backends/real_clock.h"
 #include "platform/backends/window_audio.h"
 #include "platform/backends/window_picture.h"
@@ -341,6 +342,7 @@ const backend window_backend = {
     .tone = window_audio_tone,
     .bell = window_audio_bell,
     .store_files = nullptr,
+    .show_fatal = show_fatal_dialog,
 };
 
 }  // namespace platform

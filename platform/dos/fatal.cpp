@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 
 namespace dos {
@@ -31,8 +32,15 @@ std::string formatted(const char *format, va_list args) {
     const std::string message = formatted(format, args);
     va_end(args);
     std::FILE *to = internal::message_stream();
+    const platform::backend *backend = internal::backend_in_use();
     internal::close_platform(status);
     std::fputs(message.c_str(), to);
+    // Started from the menu, no terminal shows the message (a lister's closes with it); a
+    // program started otherwise, by a pupil in a terminal or by a script, does as it always did.
+    if (started_from_menu() && backend && backend->show_fatal) {
+        std::fflush(to);
+        backend->show_fatal(message.c_str());
+    }
     dos::exit(status);
 }
 

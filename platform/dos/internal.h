@@ -21,6 +21,9 @@ namespace dos::internal {
 
 const platform::backend &active_backend();  // starts the platform (graphics kind) when needed
 program_kind active_kind();
+// The running backend, or before the platform starts the one that would serve the program;
+// null when VERDANTO_BACKEND names none.
+const platform::backend *backend_in_use();
 // Where this program's messages go: a graphics program's standard output is the console it
 // was started from (the DOS console once graphics is off); a text program's is its screen, so
 // its messages go to standard error, as do the platform's own while it starts.

@@ -76,14 +76,19 @@ void close_running(const int *status, bool close_graphics = true) {
 // window all the same.
 void end_at_return_from_main() { close_running(nullptr, false); }
 
+// The backend that serves a program of this kind: the one VERDANTO_BACKEND names (null when
+// it names none), else the default for the kind.
+const platform::backend *chosen_backend(program_kind kind) {
+    const char *chosen = std::getenv("VERDANTO_BACKEND");
+    return chosen && *chosen ? platform::find_backend(chosen) : &platform::default_backend(kind);
+}
+
 }  // namespace
 
 void platform_start(program_kind kind) {
     if (running) return;
     starting = true;
-    const char *chosen = std::getenv("VERDANTO_BACKEND");
-    const platform::backend *b =
-        chosen && *chosen ? platform::find_backend(chosen) : &platform::default_backend(kind);
+    const platform::backend *b = chosen_backend(kind);
     if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (headless, window, terminal)\n");
 
     static bool end_registered = false;
@@ -132,6 +137,10 @@ const platform::backend &active_backend() {
 }
 
 program_kind active_kind() { return running_kind; }
+
+const platform::backend *backend_in_use() {
+    return running ? running : chosen_backend(running_kind);
+}
 
 std::string program_name() {
     const std::string path = host::real_path_of("/proc/self/exe");

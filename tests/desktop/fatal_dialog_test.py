@@ -1,0 +1,102 @@
+"""A fatal message of a program started from the menu is shown in a dialog box as well.
+
+Usage: fatal_dialog_test.py GROWSIM2 RESLIST2
+
+On a virtual X display of its own (Xvfb picks a free number):
+  - growsim2 --from-menu with no page file anywhere: the message on its standard output, a
+    dialog titled "VERDANTO growsim2", the program waiting until the dialog is closed (Return),
+    then status 1;
+  - reslist2 --from-menu whose class folder is missing stops before its terminal starts: the
+    same, with its own message and title;
+  - growsim2 started without --from-menu (as from a terminal or a script) shows no dialog and
+    ends at once with the message and status 1, as it always did.
+"""
+import os, subprocess, sys, tempfile, time
+
+growsim2, reslist2 = sys.argv[1], sys.argv[2]
+fatal = "\nThere is an error in VERDANTO.CRD\nPlease reinstall your software\n\n"
+failures = []
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        failures.append(f"{what}: got {got!r}, wanted {wanted!r}")
+
+
+def dialog_of(display, title, seconds=15):
+    """The id of the window titled so, once it is shown; None when none comes."""
+    env = {**os.environ, "DISPLAY": display}
+    found = subprocess.run(["timeout", str(seconds), "xdotool", "search", "--sync", "--onlyvisible",
+                            "--name", f"^{title}$"], env=env, capture_output=True, text=True)
+    ids = found.stdout.split()
+    return ids[0] if ids else None
+
+
+def started(program, folder, env, *args):
+    return subprocess.Popen([program, *args], cwd=folder, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def check_dialog(what, session, display, title, message):
+    window = dialog_of(display, title)
+    if window is None:
+        session.kill()
+        failures.append(f"{what}: no dialog titled {title!r}")
+        return
+    time.sleep(0.5)
+    expect(f"{what}: still waiting for the dialog", session.poll(), None)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
+                   env={**os.environ, "DISPLAY": display}, check=False)
+    out, _ = session.communicate(timeout=15)
+    expect(f"{what}: status and message", (session.returncode, out), (1, message))
+
+
+with tempfile.TemporaryDirectory() as scratch:
+    # Xvfb picks a free display and writes its number to the file it is given.
+    path = os.path.join(scratch, "display.txt")
+    with open(path, "w") as number:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0",
+                                   "800x600x24", "-nolisten", "tcp"], pass_fds=(number.fileno(),),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(100):
+            if os.path.getsize(path) > 0:
+                break
+            time.sleep(0.1)
+        with open(path) as f:
+            display = ":" + f.read().strip()
+        home = os.path.join(scratch, "home")
+        os.mkdir(home)
+        # No page file in the folder, in PATH or beside the program: the start check fails.
+        env = {"PATH": "/usr/bin:/bin", "HOME": home, "DISPLAY": display,
+               "XDG_CONFIG_DIRS": os.path.join(scratch, "no-setting"),
+               "SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"}
+        check_dialog("growsim2 from the menu", started(growsim2, scratch, env, "--from-menu"),
+                     display, "VERDANTO growsim2", fatal)
+
+        config = os.path.join(scratch, "etc-xdg")
+        os.makedirs(os.path.join(config, "verdanto"))
+        setting = os.path.join(config, "verdanto", "class-folder")
+        missing = os.path.join(scratch, "class 7B")
+        with open(setting, "w") as f:
+            f.write(missing + "\n")
+        check_dialog("reslist2 from the menu",
+                     started(reslist2, scratch, {**env, "XDG_CONFIG_DIRS": config}, "--from-menu"),
+                     display, "VERDANTO reslist2",
+                     f"Cannot use the class folder {missing} (set in {setting}): "
+                     "No such file or directory\n")
+
+        session = started(growsim2, scratch, env)
+        try:
+            out, _ = session.communicate(timeout=20)
+            expect("growsim2 from a terminal", (session.returncode, out), (1, fatal))
+        except subprocess.TimeoutExpired:
+            session.kill()
+            failures.append("growsim2 from a terminal did not end: a dialog waits?")
+    finally:
+        server.terminate()
+        server.wait()
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
