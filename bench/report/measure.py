@@ -7,8 +7,9 @@ Usage: measure.py BUILD_DIR [RUNS] [RECORDS]
 In a scratch folder it writes histori1.dat of RECORDS records (default 1,000,000: pupils with
 accented names, plants that grew and plants that died, chosen and random problems), then runs
 the program RUNS times (default 5) for each of: the CSV with commas, the CSV with semicolons
-(both to a file beside it) and the report page. Prints for each the median wall time and the
-largest peak resident memory of the runs, and the size of what was written."""
+(both to a file beside it) and the report page. Prints for each the median wall time, the
+median CPU time (user and system: steadier than the wall time on a busy machine), the largest
+peak resident memory of the runs, and the size of what was written."""
 import os, statistics, sys, tempfile, time
 
 RECORD = 77
@@ -35,14 +36,14 @@ def make_file(path, count):
 
 
 def timed_run(args):
-    """Wall seconds and peak resident memory in MiB of one run."""
+    """Wall seconds, CPU seconds (user and system) and peak resident memory in MiB of one run."""
     start = time.perf_counter()
     pid = os.spawnv(os.P_NOWAIT, args[0], args)
     _, status, usage = os.wait4(pid, 0)
     seconds = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{' '.join(args)} ended with status {os.waitstatus_to_exitcode(status)}")
-    return seconds, usage.ru_maxrss / 1024
+    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
 def main():
@@ -59,8 +60,9 @@ def main():
                                     ("report page", ["--html"], "turma.html")):
             target = os.path.join(folder, out)
             results = [timed_run([program, *options, "-o", target, history]) for _ in range(runs)]
-            print(f"{label:16} median {statistics.median(r[0] for r in results):6.3f} s, "
-                  f"peak {max(r[1] for r in results):6.1f} MiB, "
+            print(f"{label:16} median {statistics.median(r[0] for r in results):6.3f} s "
+                  f"(CPU {statistics.median(r[1] for r in results):6.3f} s), "
+                  f"peak {max(r[2] for r in results):6.1f} MiB, "
                   f"output {os.path.getsize(target) / 2**20:6.1f} MiB ({runs} runs)")
 
 
