@@ -144,6 +144,10 @@ uint64_t present_if_due() {
     // the read (an entry field hides its cursor first) must not hold it back a frame interval.
     bool answers_key = key_taken && fb.generation != generation_at_key;
     uint64_t now = steady_now_us();
+    // And while a key waits to be read, what the program draws before it reads the key is held
+    // back for up to a frame, so that showing it does not delay the answer.
+    uint64_t hold_until = key_arrival_us + frame_interval_us;
+    if (key_arrival_us != 0 && !key_taken && now < hold_until) return hold_until;
     if (!answers_key && now - last_present_us < frame_interval_us)
         return last_present_us + frame_interval_us;
     render(fb);
