@@ -20,11 +20,12 @@ function(verdanto_edition_program program n library)
   target_link_libraries(${program}${n} PRIVATE ${library})
 endfunction()
 
-# verdanto_add_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
+# verdanto_add_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest,
+# with the tests' support library (tests/support).
 function(verdanto_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} verdanto_test_support GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   include(GoogleTest)
   # Test discovery splits a list value into separate properties, so each variable goes

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +17,9 @@ namespace {
 class files : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("dos-files-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(root);
+        root = test_support::fresh_folder(
+            "dos-files-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         home = fs::current_path();
         const char *p = std::getenv("PATH");
         old_path = p ? p : "";

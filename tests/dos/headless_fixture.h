@@ -12,14 +12,14 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
+#include "tests/support/scratch_folder.h"
 
 class headless : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("dos-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        folder = test_support::fresh_folder(
+            std::string("dos-test-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         events = (folder / "events.txt").string();
         home = std::filesystem::current_path();
         std::filesystem::current_path(folder);  // snapshots are written here

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 extern char **environ;
 namespace fs = std::filesystem;
 
@@ -93,12 +95,7 @@ struct child {
     }
 };
 
-fs::path fresh_folder(const char *name) {
-    fs::path f = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-    fs::remove_all(f);
-    fs::create_directories(f);
-    return f;
-}
+using test_support::fresh_folder;
 
 // ---- The window under Xvfb -----------------------------------------------------------------
 

@@ -11,18 +11,6 @@ void open_adapter(const char *name) {
     ASSERT_EQ(result, gfx::grOk) << name << ": " << gfx::grapherrormsg(result);
 }
 
-int pixel_at(int x, int y) {
-    const gfx::framebuffer_view fb = gfx::framebuffer();
-    return fb.pixels[y * fb.width + x];
-}
-
-int count_colour(int left, int top, int right, int bottom, int colour) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) n += pixel_at(x, y) == colour;
-    return n;
-}
-
 int count_drawn() {
     const gfx::framebuffer_view fb = gfx::framebuffer();
     return fb.width * fb.height - count_colour(0, 0, fb.width - 1, fb.height - 1, 0);

@@ -5,16 +5,15 @@
 
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/drawn_pixels.h"
 
 // Detect the adapter named (as VERDANTO_ADAPTER spells it) and open its detected mode;
 // fails the test when it does not open.
 void open_adapter(const char *name);
 
-// The pixel at absolute device coordinates.
-int pixel_at(int x, int y);
-
-// How many pixels of the absolute rectangle (inclusive) have the colour.
-int count_colour(int left, int top, int right, int bottom, int colour);
+// Pixels at absolute device coordinates.
+using test_support::count_colour;
+using test_support::pixel_at;
 
 // How many pixels of the whole screen differ from colour 0.
 int count_drawn();

@@ -1,11 +1,11 @@
 // getimage/putimage with their operations and sizes, and PNG snapshots read back with libpng.
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/gfx/gfx_fixture.h"
+#include "tests/support/png_reading.h"
 
 namespace {
 
@@ -47,39 +47,6 @@ TEST_F(ImageTest, SizesBeyondSixteenBitsAreCappedAndNeverOverrun) {
     EXPECT_EQ(buffer[0], 0xEE) << "a too-large image is not written";
 }
 
-// The pixels of an RGB PNG, row by row; empty when libpng cannot read it.
-std::vector<unsigned char> decode_png(std::FILE *f, int &w, int &h) {
-    std::vector<unsigned char> rgb;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return {};
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    w = int(png_get_image_width(png, info));
-    h = int(png_get_image_height(png, info));
-    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
-    rgb.resize(size_t(w) * size_t(h) * 3);
-    for (int y = 0; y < h; ++y) png_read_row(png, &rgb[size_t(y) * size_t(w) * 3], nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return rgb;
-}
-
-std::vector<unsigned char> read_png(const std::string &path, int &w, int &h) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return {};
-    std::vector<unsigned char> rgb = decode_png(f, w, h);
-    std::fclose(f);
-    return rgb;
-}
-
-uint32_t rgb_at(const std::vector<unsigned char> &rgb, int w, int x, int y) {
-    const unsigned char *p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-}
-
 TEST_F(ImageTest, PngSnapshotShowsThePaletteColoursAtAnySize) {
     const std::string path = std::string(::testing::TempDir()) + "gfx_snapshot.png";
     gfx::setpalette(gfx::BLUE, 58);
@@ -87,21 +54,22 @@ TEST_F(ImageTest, PngSnapshotShowsThePaletteColoursAtAnySize) {
     gfx::bar(0, 0, 319, 239);
     gfx::putpixel(639, 479, gfx::BROWN);
     ASSERT_TRUE(gfx::save_png(path.c_str()));
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb = read_png(path, w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 480);
-    EXPECT_EQ(rgb_at(rgb, w, 0, 0), 0x55FF55u);
-    EXPECT_EQ(rgb_at(rgb, w, 320, 0), 0u);
-    EXPECT_EQ(rgb_at(rgb, w, 639, 479), 0xAA5500u);
+    test_support::rgb_picture picture = test_support::read_png(path);
+    EXPECT_TRUE(picture.stored_as_rgb);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.at(0, 0), 0x55FF55u);
+    EXPECT_EQ(picture.at(320, 0), 0u);
+    EXPECT_EQ(picture.at(639, 479), 0xAA5500u);
 
     ASSERT_TRUE(gfx::save_png(path.c_str(), 1280, 960));
-    rgb = read_png(path, w, h);
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 960);
-    EXPECT_EQ(rgb_at(rgb, w, 639, 479), 0x55FF55u);
-    EXPECT_EQ(rgb_at(rgb, w, 640, 479), 0u);
-    EXPECT_EQ(rgb_at(rgb, w, 1279, 959), 0xAA5500u);
+    picture = test_support::read_png(path);
+    EXPECT_TRUE(picture.stored_as_rgb);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_EQ(picture.at(639, 479), 0x55FF55u);
+    EXPECT_EQ(picture.at(640, 479), 0u);
+    EXPECT_EQ(picture.at(1279, 959), 0xAA5500u);
     std::remove(path.c_str());
 
     EXPECT_FALSE(gfx::save_png("/nonexistent-folder/x.png"));

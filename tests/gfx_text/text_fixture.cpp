@@ -17,30 +17,14 @@ void text_screen::SetUp() {
 
 void text_screen::TearDown() { gfx::closegraph(); }
 
-int screen_pixel(int x, int y) {
-    const gfx::framebuffer_view fb = gfx::framebuffer();
-    return fb.pixels[y * fb.width + x];
-}
+int screen_pixel(int x, int y) { return test_support::pixel_at(x, y); }
 
 long count_colour(int colour) {
     const gfx::framebuffer_view fb = gfx::framebuffer();
-    return std::count(fb.pixels, fb.pixels + fb.width * fb.height, colour);
+    return test_support::count_colour(0, 0, fb.width - 1, fb.height - 1, colour);
 }
 
-ink_box screen_ink() {
-    const gfx::framebuffer_view fb = gfx::framebuffer();
-    ink_box box{fb.width, fb.height, -1, -1};
-    for (int y = 0; y < fb.height; ++y) {
-        for (int x = 0; x < fb.width; ++x) {
-            if (!fb.pixels[y * fb.width + x]) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
-}
+ink_box screen_ink() { return test_support::box_of(); }
 
 std::vector<unsigned char> screen_snapshot() {
     const gfx::framebuffer_view fb = gfx::framebuffer();

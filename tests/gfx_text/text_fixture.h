@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tests/support/drawn_pixels.h"
+
 // Opens the VGA high mode (640 x 480) before each test, whatever adapter the environment
 // names, and closes it after.
 class text_screen : public ::testing::Test {
@@ -13,12 +15,7 @@ protected:
     void TearDown() override;
 };
 
-struct ink_box {
-    int left, top, right, bottom;  // inclusive, whole-screen pixels; empty when right < left
-    bool empty() const { return right < left; }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
+using ink_box = test_support::pixel_box;  // whole-screen pixels
 
 int screen_pixel(int x, int y);
 long count_colour(int colour);

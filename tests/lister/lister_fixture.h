@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "sim/trial_record.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/utf8_text.h"
 
 namespace lister_test {
 
@@ -50,18 +52,7 @@ inline fields pupil(int n) {
 // A screen as rows of code points: row r, column c (both from 1) is screen[r - 1][c - 1].
 using screen = std::vector<std::u32string>;
 
-inline std::u32string decode_utf8(const std::string &s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
-        for (int k = 1; k < length && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-        out += c;
-        i += length;
-    }
-    return out;
-}
+using test_support::decode_utf8;
 
 inline std::u32string text(const std::string &utf8) { return decode_utf8(utf8); }
 
@@ -91,11 +82,8 @@ struct run_result {
 class ListerRun : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lister-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::fresh_folder(
+            std::string("lister-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir);

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
@@ -23,25 +22,6 @@ std::filesystem::path session_file(const char *suffix) {
 }  // namespace
 
 std::string session_file_path(const char *suffix) { return session_file(suffix).string(); }
-
-rgb_picture read_png(const std::string &path) {
-    rgb_picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return picture;
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-        picture.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 |
-                                 bytes[i + 2]);
-    return picture;
-}
 
 void start_headless_session(const std::string &keys) {
     std::filesystem::path key_file = session_file(".keys");
@@ -106,12 +86,4 @@ bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const cha
     gfx::setviewport(whole.left, whole.top, whole.right, whole.bottom, whole.clip);
     gfx::setcolor(saved_colour);
     return same;
-}
-
-int count_colour(int x0, int y0, int x1, int y1, int colour) {
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (gfx::getpixel(x, y) == static_cast<unsigned>(colour)) ++count;
-    return count;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/drawn_pixels.h"
+#include "tests/support/png_reading.h"
 #include "toolkit/graphics/logical.h"
 
 // Writes the key script, starts the platform and opens graphics.
@@ -24,13 +26,7 @@ bool region_shows_text(int x0, int y0, int x1, int y1, int tx, int ty, const cha
 // A file beside the test's key script, named after the running test and `suffix`.
 std::string session_file_path(const char *suffix);
 
-// A PNG written by @snap, as 0xRRGGBB pixels row by row; empty when it cannot be read.
-struct rgb_picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-rgb_picture read_png(const std::string &path);
-
-// The number of pixels of a colour in a device rectangle.
-int count_colour(int x0, int y0, int x1, int y1, int colour);
+// A PNG written by @snap; the number of pixels of a colour in a device rectangle.
+using test_support::count_colour;
+using test_support::read_png;
+using test_support::rgb_picture;

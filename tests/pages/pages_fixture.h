@@ -19,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/toolkit_graphics/device_fixture.h"
 #include "toolkit/graphics/logical.h"
 
@@ -63,8 +64,7 @@ public:
         previous_ = fs::current_path();
         const char *path = std::getenv("PATH");
         previous_path_ = path != nullptr ? path : "";
-        std::string pattern = (fs::temp_directory_path() / "pages-test-XXXXXX").string();
-        dir_ = fs::path(mkdtemp(pattern.data()));
+        dir_ = test_support::fresh_folder("pages-test");
         fs::current_path(dir_);
     }
     ~scratch_folder() {
@@ -119,6 +119,6 @@ inline screen grab_screen() {
 }
 
 // True when box_of found no pixel.
-inline bool is_empty(const pixel_box &b) { return b.right < b.left; }
+inline bool is_empty(const pixel_box &b) { return b.empty(); }
 
 }  // namespace pages_test

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "sim/history_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +58,9 @@ class HistoryFile : public testing::Test {
 protected:
     void SetUp() override {
         old_dir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("history-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test_support::fresh_folder(
+            std::string("history-") +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::current_path(dir);
         aluno = dados_aluno{};
     }

@@ -12,6 +12,7 @@
 
 #include "sim/quantity_field.h"
 #include "sim/score_table.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -128,9 +129,7 @@ TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces) {
 
 // Saves the table twice over a longer old file in a fresh folder and returns the file.
 std::vector<char> saved_twice(bool folder_refuses_new_files) {
-    auto dir = std::filesystem::temp_directory_path() / "verdanto-score-save";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = test_support::fresh_folder("verdanto-score-save");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     { std::ofstream("flor.pic", std::ios::binary) << std::string(400, 'z'); }
@@ -158,9 +157,8 @@ TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes) {
 }
 
 TEST(ScoreFile, ATableThatCannotBeSavedEitherWayIsReportedAndTheRunGoesOn) {
-    auto dir = std::filesystem::temp_directory_path() / "verdanto-score-unsaved";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "flor.pic");  // neither replaced nor overwritten
+    auto dir = test_support::fresh_folder("verdanto-score-unsaved");
+    std::filesystem::create_directory(dir / "flor.pic");  // neither replaced nor overwritten
     std::filesystem::create_directory(dir / "flor.pic.new");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);

@@ -21,6 +21,7 @@
 #include "sim/quantity_field.h"
 #include "sim/screen.h"
 #include "sim/trial_screen.h"
+#include "tests/support/scratch_folder.h"
 #include "toolkit/graphics/logical.h"
 
 namespace {
@@ -29,11 +30,9 @@ class SimScreen : public ::testing::Test {
 protected:
     // Starts the headless platform with the given keys and opens the 640 x 480 screen.
     void start(const std::string &keys = "") {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("verdanto-sim-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = test_support::fresh_folder(
+            "verdanto-sim-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::ofstream(dir_ / "keys.txt") << keys << "\n";
         setenv("VERDANTO_BACKEND", "headless", 1);
         setenv("VERDANTO_KEYS", (dir_ / "keys.txt").c_str(), 1);

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,6 +34,14 @@ struct key_event {
     int character;
     int scan;
 };
+
+// The place of the first key read at or after `from` that gave `character`; keys.size() when
+// none did.
+std::size_t index_of_key(const std::vector<key_event> &keys, int character, std::size_t from = 0) {
+    for (std::size_t i = from; i < keys.size(); ++i)
+        if (keys[i].character == character) return i;
+    return keys.size();
+}
 
 struct session {
     fs::path dir;
@@ -71,12 +81,9 @@ protected:
     // A fresh folder with the shipped data, plus any files a test lays there first. Named
     // after the process too, so that test runs side by side never share one.
     fs::path fresh_folder(const std::string &suffix = "") {
-        fs::path dir =
-            fs::temp_directory_path() /
-            ("verdanto-session-" + std::to_string(::getpid()) + "-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::path dir = test_support::fresh_folder(
+            "verdanto-session-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
         for (const auto &f : fs::directory_iterator(fs::path(VERDANTO_DATA_DIR)))
             if (f.is_regular_file()) fs::copy_file(f.path(), dir / f.path().filename());
         dirs_.push_back(dir);
@@ -243,10 +250,15 @@ TEST_F(GrowsimSession, NewWorldRecordIsCelebratedForFiveSeconds) {
     EXPECT_EQ(field(h, 64), "3");
 
     auto keys = s.keys();
-    // Keys: Enter (intro), Space, Space, Enter, 7, Enter, R, u, i, Enter, then the trials.
+    // Each trial ends with the Enter of its third quantity, then the answer to the retry
+    // question: S after the first, N after the second.
     ASSERT_GE(keys.size(), 25u);
-    const std::size_t first_c = 17, first_answer = 18, second_c = 21, second_answer = 22;
+    const std::size_t first_answer = index_of_key(keys, 'S');
+    const std::size_t second_answer = index_of_key(keys, 'N', first_answer);
+    ASSERT_LT(second_answer, keys.size());
+    const std::size_t first_c = first_answer - 1, second_c = second_answer - 1;
     ASSERT_EQ(keys[first_c].character, 13);
+    ASSERT_EQ(keys[second_c].character, 13);
     ASSERT_EQ(keys[first_answer].character, 'S');
     ASSERT_EQ(keys[second_answer].character, 'N');
     long with_record = keys[first_answer].tick - keys[first_c].tick;
@@ -266,9 +278,9 @@ TEST_F(GrowsimSession, WiltedPlantScoresZeroAndIsNotOffered) {
     EXPECT_EQ(s.file("flor.pic").size(), 0u) << "the table was not saved";
 
     auto keys = s.keys();
-    const std::size_t last_c = 12,
-                      answer = 13;  // after Enter Space Space Enter 3 Enter Z e Enter 1 Enter Enter
-    ASSERT_GT(keys.size(), answer);
+    const std::size_t answer = index_of_key(keys, 'N');  // after the third quantity's Enter
+    ASSERT_LT(answer, keys.size());
+    const std::size_t last_c = answer - 1;
     ASSERT_EQ(keys[last_c].character, 13);
     ASSERT_EQ(keys[answer].character, 'N');
     EXPECT_EQ(keys[answer].tick - keys[last_c].tick, 20 + 5 * 10)
@@ -289,8 +301,8 @@ TEST_F(GrowsimSession, RandomProblemEndsWithItsClosingScreen) {
     EXPECT_EQ(field(h, 77 + 64), prob) << "every trial of the run holds the drawn problem";
 
     // Keys: Enter Space Enter 1 Enter E v a Enter, trial 1 (3 keys, x, S), trial 2 (3, x, N), q, Space.
-    const std::size_t q_key = 19;
     auto keys = s.keys();
+    const std::size_t q_key = index_of_key(keys, 'q');
     ASSERT_GT(keys.size(), q_key + 1);
     EXPECT_EQ(keys[q_key].character, 'q');
     EXPECT_EQ(s.after_key(q_key), std::vector<std::string>{"bell"})
