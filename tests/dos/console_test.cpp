@@ -22,7 +22,7 @@ size_t bells(const std::string &events) {
     return n;
 }
 
-TEST_F(headless, read_line_keeps_the_limit_with_the_bell_and_edits) {
+TEST_F(Headless, ReadLineKeepsTheLimitWithTheBellAndEdits) {
     start("\"abcdef\" Backspace x Enter Up \"ç\" Tab Enter");
     dos::gotoxy(33, 14);
     char line[5];
@@ -34,7 +34,7 @@ TEST_F(headless, read_line_keeps_the_limit_with_the_bell_and_edits) {
     EXPECT_STREQ(dos::read_line(line, 4), "\x87");
 }
 
-TEST_F(headless, text_screen_wraps_and_scrolls_and_the_bell_prints_nothing) {
+TEST_F(Headless, TextScreenWrapsAndScrollsAndTheBellPrintsNothing) {
     start("");
     dos::gotoxy(1, 24);
     dos::printf("top");
@@ -51,7 +51,7 @@ TEST_F(headless, text_screen_wraps_and_scrolls_and_the_bell_prints_nothing) {
     EXPECT_EQ(dos::internal::text_screen().cursor_column, 2);
 }
 
-TEST_F(headless, while_graphics_is_open_the_console_draws_character_cells) {
+TEST_F(Headless, WhileGraphicsIsOpenTheConsoleDrawsCharacterCells) {
     start("", dos::program_kind::graphics);
     int driver = gfx::DETECT, mode = 0;
     gfx::initgraph(&driver, &mode, "");

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class files : public ::testing::Test {
+class Files : public ::testing::Test {
 protected:
     void SetUp() override {
         root = test_support::fresh_folder(
@@ -46,7 +46,7 @@ protected:
     std::string old_path;
 };
 
-TEST_F(files, text_mode_reads_cr_lf_as_lf_and_ends_at_ctrl_z) {
+TEST_F(Files, TextModeReadsCrLfAsLfAndEndsAtCtrlZ) {
     struct {
         const char *bytes;
         const char *text;
@@ -66,7 +66,7 @@ TEST_F(files, text_mode_reads_cr_lf_as_lf_and_ends_at_ctrl_z) {
     }
 }
 
-TEST_F(files, a_pair_split_between_two_reads_is_still_one_line_end) {
+TEST_F(Files, APairSplitBetweenTwoReadsIsStillOneLineEnd) {
     fs::path f = put(root / "split.txt", "ab\r\ncd\rx");
     int h = dos::open(f.c_str(), dos::open_read_only);
     EXPECT_EQ(dos::filelength(h), 8);
@@ -80,7 +80,7 @@ TEST_F(files, a_pair_split_between_two_reads_is_still_one_line_end) {
     dos::close(h);
 }
 
-TEST_F(files, searchpath_looks_in_the_current_folder_then_along_path) {
+TEST_F(Files, SearchpathLooksInTheCurrentFolderThenAlongPath) {
     put(root / "first" / "VERDANTO.CRD", "1");
     put(root / "second" / "VERDANTO.CRD", "2");
     put(root / "second" / "flor.pic", "p");
@@ -101,7 +101,7 @@ TEST_F(files, searchpath_looks_in_the_current_folder_then_along_path) {
     EXPECT_EQ(dos::searchpath("folder.pic"), nullptr);
 }
 
-TEST_F(files, a_written_file_can_be_cut_and_committed) {
+TEST_F(Files, AWrittenFileCanBeCutAndCommitted) {
     fs::path f = put(root / "histori2.dat", std::string(152, 'x'));
     std::FILE *stream = std::fopen(f.c_str(), "r+");
     ASSERT_NE(stream, nullptr);
@@ -116,7 +116,7 @@ TEST_F(files, a_written_file_can_be_cut_and_committed) {
 
 // Locks bind between processes: what a forked process gets when it tries a range while this
 // one holds bytes 0..9 and, for the second half of the cases, also everything from 100 on.
-TEST_F(files, a_locked_range_is_refused_to_another_process_until_unlocked) {
+TEST_F(Files, ALockedRangeIsRefusedToAnotherProcessUntilUnlocked) {
     fs::path f = put(root / "histori1.dat", std::string(50, 'x'));
     std::FILE *stream = std::fopen(f.c_str(), "r+");
     ASSERT_NE(stream, nullptr);

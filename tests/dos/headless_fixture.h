@@ -14,7 +14,7 @@
 #include "platform/dos/testing.h"
 #include "tests/support/scratch_folder.h"
 
-class headless : public ::testing::Test {
+class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = test_support::fresh_folder(

@@ -12,14 +12,14 @@ long ticks_of_pause(double seconds) {
     return t - t0;
 }
 
-TEST_F(headless, a_busy_wait_takes_the_ticks_of_the_real_machine) {
+TEST_F(Headless, ABusyWaitTakesTheTicksOfTheRealMachine) {
     start("");
     EXPECT_EQ(ticks_of_pause(0.6), 11);
     EXPECT_EQ(ticks_of_pause(0.4), 8);
     EXPECT_EQ(ticks_of_pause(1.0), 19);
 }
 
-TEST_F(headless, delay_and_the_calendar_follow_the_virtual_clock) {
+TEST_F(Headless, DelayAndTheCalendarFollowTheVirtualClock) {
     start("");
     std::time_t t0 = dos::time(nullptr);
     long b0 = dos::biostime(0, 0);
@@ -35,7 +35,7 @@ TEST_F(headless, delay_and_the_calendar_follow_the_virtual_clock) {
     EXPECT_EQ(dos::biostime(0, 0), b0);
 }
 
-TEST_F(headless, one_empty_poll_never_takes_a_scripted_key) {
+TEST_F(Headless, OneEmptyPollNeverTakesAScriptedKey) {
     start("A B");
     // Emptying the buffer after an animation: one empty poll, then the program waits.
     while (dos::kbhit()) dos::getch();
@@ -50,7 +50,7 @@ TEST_F(headless, one_empty_poll_never_takes_a_scripted_key) {
     EXPECT_EQ(dos::getch(), 'B');
 }
 
-TEST_F(headless, clock_reads_between_polls_do_not_break_the_streak) {
+TEST_F(Headless, ClockReadsBetweenPollsDoNotBreakTheStreak) {
     start("A");
     int polls = 0;
     while (!dos::kbhit()) {
@@ -74,7 +74,7 @@ long ticks_of_waits(const std::vector<double> &waits, long *reads = nullptr) {
     return dos::clock() - start;
 }
 
-TEST_F(headless, waits_that_follow_each_other_last_their_ticks_exactly) {
+TEST_F(Headless, WaitsThatFollowEachOtherLastTheirTicksExactly) {
     start("");
     long reads = 0;
     EXPECT_EQ(ticks_of_waits(std::vector<double>(124, 0.05), &reads), 124) << "stem rows";
@@ -85,7 +85,7 @@ TEST_F(headless, waits_that_follow_each_other_last_their_ticks_exactly) {
     EXPECT_EQ(ticks_of_waits(std::vector<double>(5, 0.5)), 5 * 10) << "wilting phases";
 }
 
-TEST_F(headless, a_key_read_lets_the_next_wait_start_at_once) {
+TEST_F(Headless, AKeyReadLetsTheNextWaitStartAtOnce) {
     start("1 2 3");
     // A field that reads a key and starts its cursor cycle again: the cycle keeps its ticks.
     for (int key = 0; key < 3; ++key) {
@@ -98,7 +98,7 @@ TEST_F(headless, a_key_read_lets_the_next_wait_start_at_once) {
     }
 }
 
-TEST_F(headless, wait_lengthens_the_next_wait_for_getch_and_for_polls) {
+TEST_F(Headless, WaitLengthensTheNextWaitForGetchAndForPolls) {
     start("A @wait 2 B @wait 1 C");
     EXPECT_EQ(dos::getch(), 'A');
     dos::clock_t t0 = dos::clock();
@@ -110,7 +110,7 @@ TEST_F(headless, wait_lengthens_the_next_wait_for_getch_and_for_polls) {
     EXPECT_EQ(dos::getch(), 'C');
 }
 
-TEST_F(headless, an_extended_key_is_one_press_with_two_codes) {
+TEST_F(Headless, AnExtendedKeyIsOnePressWithTwoCodes) {
     start("Up Enter F10 S");
     EXPECT_EQ(dos::getch(), 0);
     EXPECT_TRUE(dos::kbhit());  // the second code is waiting
@@ -123,7 +123,7 @@ TEST_F(headless, an_extended_key_is_one_press_with_two_codes) {
     EXPECT_EQ(dos::getch(), 'S');
 }
 
-TEST_F(headless, the_events_file_tells_keys_bells_tones_and_the_exit) {
+TEST_F(Headless, TheEventsFileTellsKeysBellsTonesAndTheExit) {
     start("Up x");
     dos::getch();
     dos::getch();
@@ -150,7 +150,7 @@ void count_hook() {
     std::fprintf(stderr, "hook ran\n");
 }
 
-TEST_F(headless, a_script_that_runs_out_ends_the_program_through_the_hook_with_status_3) {
+TEST_F(Headless, AScriptThatRunsOutEndsTheProgramThroughTheHookWithStatus3) {
     start("@snap end.txt");
     dos::set_shutdown_hook(count_hook);
     dos::gotoxy(20, 1);
@@ -160,7 +160,7 @@ TEST_F(headless, a_script_that_runs_out_ends_the_program_through_the_hook_with_s
     EXPECT_EQ(hook_calls, 0);
 }
 
-TEST_F(headless, snapshot_of_the_text_screen_when_the_program_next_waits) {
+TEST_F(Headless, SnapshotOfTheTextScreenWhenTheProgramNextWaits) {
     start("@snap page.txt Space");
     dos::clrscr();
     dos::gotoxy(20, 1);
@@ -173,7 +173,7 @@ TEST_F(headless, snapshot_of_the_text_screen_when_the_program_next_waits) {
     EXPECT_NE(read_file(events).find("snap page.txt"), std::string::npos);
 }
 
-TEST(video_registers, the_border_services_record_what_they_set) {
+TEST(VideoRegisters, TheBorderServicesRecordWhatTheySet) {
     dos::REGS r{};
     r.h.ah = 0x0B;
     r.h.bh = 0;
@@ -193,7 +193,7 @@ TEST(video_registers, the_border_services_record_what_they_set) {
     EXPECT_EQ(dos::overscan_register(), -1);
 }
 
-TEST(headless_start, a_bad_script_stops_the_program_naming_the_line) {
+TEST(HeadlessStart, ABadScriptStopsTheProgramNamingTheLine) {
     std::string keys = ::testing::TempDir() + "bad-keys.txt";
     std::ofstream(keys) << "Enter\nNoSuchKey\n";
     setenv("VERDANTO_BACKEND", "headless", 1);

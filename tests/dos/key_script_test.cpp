@@ -18,7 +18,7 @@ std::vector<uint16_t> keys_of(const std::string &script) {
     return codes;
 }
 
-TEST(key_script, names_characters_and_texts_give_bios_codes) {
+TEST(KeyScript, NamesCharactersAndTextsGiveBiosCodes) {
     struct {
         const char *script;
         std::vector<uint16_t> codes;
@@ -35,7 +35,7 @@ TEST(key_script, names_characters_and_texts_give_bios_codes) {
     for (const auto &c : cases) EXPECT_EQ(keys_of(c.script), c.codes) << c.script;
 }
 
-TEST(key_script, typed_text_is_converted_to_code_page_437) {
+TEST(KeyScript, TypedTextIsConvertedToCodePage437) {
     // ç é Ç are in the code page; the tilde vowels lose their accent; € has no form.
     EXPECT_EQ(keys_of("\"João€ çé\""),
               (std::vector<uint16_t>{0x244A, 0x186F, 0x1E61, 0x186F, 0x3920, 0x87, 0x82}));
@@ -46,7 +46,7 @@ TEST(key_script, typed_text_is_converted_to_code_page_437) {
                                      0xA1, 0x90}));
 }
 
-TEST(key_script, waits_and_snapshots_keep_their_place) {
+TEST(KeyScript, WaitsAndSnapshotsKeepTheirPlace) {
     script_error error;
     auto steps = parse_key_script("@wait 1.5 Enter @snap \"a b.png\" @wait .25", error);
     ASSERT_EQ(error.line, 0);
@@ -59,7 +59,7 @@ TEST(key_script, waits_and_snapshots_keep_their_place) {
     EXPECT_EQ(steps[3].wait_us, 250000u);
 }
 
-TEST(key_script, errors_name_their_line) {
+TEST(KeyScript, ErrorsNameTheirLine) {
     struct {
         const char *script;
         int line;
@@ -83,7 +83,7 @@ TEST(key_script, errors_name_their_line) {
     }
 }
 
-TEST(code_page, display_and_typing_agree_on_the_upper_half) {
+TEST(CodePage, DisplayAndTypingAgreeOnTheUpperHalf) {
     for (int b = 0x80; b < 0x100; ++b)
         EXPECT_EQ(dos::internal::cp437_from_unicode(
                       dos::internal::unicode_from_cp437(static_cast<unsigned char>(b))),

@@ -99,7 +99,7 @@ using test_support::fresh_folder;
 
 // ---- The window under Xvfb -----------------------------------------------------------------
 
-class window_under_xvfb : public ::testing::Test {
+class WindowUnderXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
@@ -218,7 +218,7 @@ protected:
     Display *x = nullptr;
 };
 
-TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
+TEST_F(WindowUnderXvfb, ATypedKeyIsReadAndItsAnswerShown) {
     put_on_keyboard({{XK_ccedilla, XK_Ccedilla}, {XK_atilde, XK_Atilde}, {XK_aacute, XK_Aacute}});
     start_probe();
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
@@ -272,7 +272,7 @@ TEST_F(window_under_xvfb, a_typed_key_is_read_and_its_answer_shown) {
 // with the keypad's scan code, with it off the movement key of that scan code. Which of the two
 // depends on Num Lock as the window sees it (xdotool toggles it itself to reach a key name), so
 // the test holds each press to the pair.
-TEST_F(window_under_xvfb, a_keypad_key_gives_one_key_its_digit_or_its_movement) {
+TEST_F(WindowUnderXvfb, AKeypadKeyGivesOneKeyItsDigitOrItsMovement) {
     start_probe();
     ASSERT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     struct press {
@@ -307,7 +307,7 @@ TEST_F(window_under_xvfb, a_keypad_key_gives_one_key_its_digit_or_its_movement) 
     }
 }
 
-TEST_F(window_under_xvfb, a_350_line_mode_fills_the_4_by_3_picture) {
+TEST_F(WindowUnderXvfb, A350LineModeFillsThe4By3Picture) {
     start_probe("ega");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     EXPECT_EQ(shown_at(0.5, 0.005), 0x0000AAu);  // stretched to the top edge
@@ -402,7 +402,7 @@ seen_across seen(const rgb_image &window, const line_pixel &p) {
     return s;
 }
 
-class picture_under_xvfb : public window_under_xvfb {
+class PictureUnderXvfb : public WindowUnderXvfb {
 protected:
     const char *screen_size() const override { return "1400x1100x24"; }
 
@@ -434,7 +434,7 @@ protected:
 };
 
 // The window opens at the largest whole multiple of the picture that fits the desktop.
-TEST_F(window_under_xvfb, the_window_opens_at_the_mode_where_twice_it_would_not_fit) {
+TEST_F(WindowUnderXvfb, TheWindowOpensAtTheModeWhereTwiceItWouldNotFit) {
     start_probe("ega");  // 640 x 350: its picture is 640 x 480 too
     XWindowAttributes opened{};
     XGetWindowAttributes(x, find_window(), &opened);
@@ -443,7 +443,7 @@ TEST_F(window_under_xvfb, the_window_opens_at_the_mode_where_twice_it_would_not_
     type("q");
 }
 
-TEST_F(picture_under_xvfb, every_one_pixel_line_keeps_one_thickness_and_none_vanishes) {
+TEST_F(PictureUnderXvfb, EveryOnePixelLineKeepsOneThicknessAndNoneVanishes) {
     start_probe("vga", TRIAL_SCREEN_PROBE);
     XWindowAttributes opened{};
     XGetWindowAttributes(x, find_window(), &opened);
@@ -487,7 +487,7 @@ TEST_F(picture_under_xvfb, every_one_pixel_line_keeps_one_thickness_and_none_van
     type("q");
 }
 
-TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_with_0) {
+TEST_F(WindowUnderXvfb, ClosingTheWindowRunsTheShutdownHookAndEndsWith0) {
     start_probe();
     Window w = find_window();
     XEvent e{};
@@ -505,7 +505,7 @@ TEST_F(window_under_xvfb, closing_the_window_runs_the_shutdown_hook_and_ends_wit
 }
 
 // No display at all: no window is opened where no one would see it (an offscreen driver).
-TEST(window_without_display, graphics_start_up_fails_with_the_message_and_status_1) {
+TEST(WindowWithoutDisplay, GraphicsStartUpFailsWithTheMessageAndStatus1) {
     fs::path folder = fresh_folder("window-none");
     child probe;
     probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin"}, folder);
@@ -518,7 +518,7 @@ TEST(window_without_display, graphics_start_up_fails_with_the_message_and_status
 
 // ---- The terminal in tmux ------------------------------------------------------------------
 
-class terminal_in_tmux : public ::testing::Test {
+class TerminalInTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!have("tmux")) GTEST_SKIP() << "tmux is needed";
@@ -559,7 +559,7 @@ protected:
     std::string socket;
 };
 
-TEST_F(terminal_in_tmux, the_text_screen_is_shown_and_the_terminal_restored_after_the_last_key) {
+TEST_F(TerminalInTmux, TheTextScreenIsShownAndTheTerminalRestoredAfterTheLastKey) {
     start_probe();
     EXPECT_EQ(row(1), std::string(19, ' ') + "Listagens do ficheiro de reultados");
     EXPECT_EQ(row(3), std::string(80, '-'));
@@ -576,7 +576,7 @@ TEST_F(terminal_in_tmux, the_text_screen_is_shown_and_the_terminal_restored_afte
     EXPECT_EQ(tmux("display -p '#{alternate_on}'"), "0\n");
 }
 
-TEST_F(terminal_in_tmux, a_capital_that_the_code_page_lacks_is_typed_without_its_accent) {
+TEST_F(TerminalInTmux, ACapitalThatTheCodePageLacksIsTypedWithoutItsAccent) {
     start_probe();
     tmux("send-keys 'Ú'");
     EXPECT_TRUE(eventually([&] { return row(5) == "tecla 85 0"; })) << screen();
@@ -584,7 +584,7 @@ TEST_F(terminal_in_tmux, a_capital_that_the_code_page_lacks_is_typed_without_its
     ASSERT_TRUE(eventually([&] { return ended(); }));
 }
 
-TEST_F(terminal_in_tmux, ctrl_c_ends_the_program_and_restores_the_terminal) {
+TEST_F(TerminalInTmux, CtrlCEndsTheProgramAndRestoresTheTerminal) {
     start_probe();
     tmux("send-keys C-c");
     ASSERT_TRUE(eventually([&] { return ended(); }));

@@ -5,9 +5,9 @@
 
 namespace {
 
-class char_cells : public text_screen {};
+class CharCells : public TextScreen {};
 
-TEST_F(char_cells, the_cell_height_follows_the_number_of_lines) {
+TEST_F(CharCells, TheCellHeightFollowsTheNumberOfLines) {
     EXPECT_EQ(gfx::text_cell_height(), 16);
     gfx::setgraphmode(gfx::VGAMED);
     EXPECT_EQ(gfx::text_cell_height(), 14);
@@ -16,7 +16,7 @@ TEST_F(char_cells, the_cell_height_follows_the_number_of_lines) {
 }
 
 // A cell is 8 pixels wide and its face's height high, every pixel fg or bg, nothing around.
-TEST_F(char_cells, a_cell_paints_its_whole_box_in_foreground_and_background) {
+TEST_F(CharCells, ACellPaintsItsWholeBoxInForegroundAndBackground) {
     for (int height : {8, 14, 16}) {
         SCOPED_TRACE(height);
         struct sample {
@@ -42,7 +42,7 @@ TEST_F(char_cells, a_cell_paints_its_whole_box_in_foreground_and_background) {
     }
 }
 
-TEST_F(char_cells, the_8_line_cell_shows_the_default_font) {
+TEST_F(CharCells, The8LineCellShowsTheDefaultFont) {
     gfx::cleardevice();
     gfx::draw_char_cell(0, 0, 0x82, 8, gfx::WHITE, gfx::BLACK);
     const std::vector<unsigned char> cell = screen_snapshot();
@@ -52,7 +52,7 @@ TEST_F(char_cells, the_8_line_cell_shows_the_default_font) {
     EXPECT_EQ(screen_snapshot(), cell);
 }
 
-TEST_F(char_cells, cells_use_whole_screen_coordinates_clipped_to_the_device) {
+TEST_F(CharCells, CellsUseWholeScreenCoordinatesClippedToTheDevice) {
     gfx::setviewport(200, 100, 400, 300, 1);
     gfx::cleardevice();
     gfx::draw_char_cell(0, 0, 0xdb, 16, gfx::WHITE, gfx::BLACK);

@@ -46,9 +46,9 @@ std::vector<unsigned char> cp437_letters() {
     return letters;
 }
 
-class stroked_coverage : public text_screen {};
+class StrokedCoverage : public TextScreen {};
 
-TEST_F(stroked_coverage, every_character_of_the_system_texts_has_a_glyph_that_draws) {
+TEST_F(StrokedCoverage, EveryCharacterOfTheSystemTextsHasAGlyphThatDraws) {
     use_screen_style();
     for (const char *text : system_texts) {
         for (const char *p = text; *p; ++p) {
@@ -62,7 +62,7 @@ TEST_F(stroked_coverage, every_character_of_the_system_texts_has_a_glyph_that_dr
     }
 }
 
-TEST_F(stroked_coverage, every_code_page_437_letter_has_a_glyph_that_draws) {
+TEST_F(StrokedCoverage, EveryCodePage437LetterHasAGlyphThatDraws) {
     use_screen_style();
     for (unsigned char c : cp437_letters()) {
         const char one[2] = {static_cast<char>(c), 0};
@@ -76,7 +76,7 @@ TEST_F(stroked_coverage, every_code_page_437_letter_has_a_glyph_that_draws) {
 // textheight, at the sizes the screens use and far beyond: the bands blanked around a text
 // (two pixels above to four below) then take all of it away, and a frame drawn around a
 // text never meets its descenders, slashes, brackets or cedillas.
-TEST_F(stroked_coverage, every_glyph_stays_inside_the_text_height_at_every_size) {
+TEST_F(StrokedCoverage, EveryGlyphStaysInsideTheTextHeightAtEverySize) {
     struct size {
         int multy, divy;  // of the size-4 face
     };
@@ -101,7 +101,7 @@ TEST_F(stroked_coverage, every_glyph_stays_inside_the_text_height_at_every_size)
 // x-height), a cedilla hangs from the letter down to the baseline, where the letter itself
 // ended (the letter is shortened to make room), and a capital keeps its accent inside the
 // cap height so a title at the top of the screen loses nothing.
-TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_cell) {
+TEST_F(StrokedCoverage, AccentedLettersShowTheirAccentInsideTheLetterCell) {
     use_screen_style();
     struct pair {
         unsigned char accented;
@@ -150,11 +150,11 @@ TEST_F(stroked_coverage, accented_letters_show_their_accent_inside_the_letter_ce
     }
 }
 
-class bitmap_coverage : public text_screen {};
+class BitmapCoverage : public TextScreen {};
 
 // Every code but NUL, the blank and the no-break space has ink in the default font and in
 // the three console cell faces.
-TEST_F(bitmap_coverage, every_printable_code_page_437_character_has_ink_in_every_face) {
+TEST_F(BitmapCoverage, EveryPrintableCodePage437CharacterHasInkInEveryFace) {
     for (int c = 1; c < 255; ++c) {
         if (c == ' ') continue;
         SCOPED_TRACE("byte " + std::to_string(c));

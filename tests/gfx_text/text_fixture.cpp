@@ -6,7 +6,7 @@
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
 
-void text_screen::SetUp() {
+void TextScreen::SetUp() {
     setenv("VERDANTO_ADAPTER", "vga", 1);
     int driver = gfx::DETECT, mode = 0;
     gfx::initgraph(&driver, &mode, " ");
@@ -15,7 +15,7 @@ void text_screen::SetUp() {
     gfx::setcolor(gfx::WHITE);
 }
 
-void text_screen::TearDown() { gfx::closegraph(); }
+void TextScreen::TearDown() { gfx::closegraph(); }
 
 int screen_pixel(int x, int y) { return test_support::pixel_at(x, y); }
 

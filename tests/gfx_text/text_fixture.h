@@ -9,7 +9,7 @@
 
 // Opens the VGA high mode (640 x 480) before each test, whatever adapter the environment
 // names, and closes it after.
-class text_screen : public ::testing::Test {
+class TextScreen : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -12,9 +12,9 @@ namespace {
 
 const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-class text_metrics : public text_screen {};
+class TextMetrics : public TextScreen {};
 
-TEST_F(text_metrics, size_4_is_the_stroked_face_own_size) {
+TEST_F(TextMetrics, Size4IsTheStrokedFaceOwnSize) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     EXPECT_NEAR(gfx::textheight("M"), 7, 1);
     EXPECT_NEAR(gfx::textwidth("M"), 7, 1.5);
@@ -24,7 +24,7 @@ TEST_F(text_metrics, size_4_is_the_stroked_face_own_size) {
     EXPECT_NEAR(draw_and_measure(100, 100, "H").height(), gfx::textheight("H"), 1);
 }
 
-TEST_F(text_metrics, height_belongs_to_the_font_and_size_not_to_the_string) {
+TEST_F(TextMetrics, HeightBelongsToTheFontAndSizeNotToTheString) {
     struct style {
         int font, size;
     };
@@ -39,7 +39,7 @@ TEST_F(text_metrics, height_belongs_to_the_font_and_size_not_to_the_string) {
     }
 }
 
-TEST_F(text_metrics, stroked_size_n_scales_the_face_by_n_over_4) {
+TEST_F(TextMetrics, StrokedSizeNScalesTheFaceByNOver4) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     const double h4 = gfx::textheight("M"), w4 = gfx::textwidth(alphabet);
     int previous_height = 0;
@@ -58,7 +58,7 @@ TEST_F(text_metrics, stroked_size_n_scales_the_face_by_n_over_4) {
 
 // The score table writes names at size 6 from x 115 before the score at x 510, and the
 // announcement at size 8 from x 20 on a 640-pixel screen.
-TEST_F(text_metrics, the_score_screens_texts_fit_where_they_are_drawn) {
+TEST_F(TextMetrics, TheScoreScreensTextsFitWhereTheyAreDrawn) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 6);
     for (const char *name :
          {"Maria Fernanda Gon\x87"
@@ -77,7 +77,7 @@ TEST_F(text_metrics, the_score_screens_texts_fit_where_they_are_drawn) {
 
 // Fitting text to a grid scales "M" from its size-4 measures to mx x my with the user size:
 // the measures of the scaled "M" are then exactly mx and my, in either direction.
-TEST_F(text_metrics, user_size_scales_the_size_4_m_to_the_asked_cell) {
+TEST_F(TextMetrics, UserSizeScalesTheSize4MToTheAskedCell) {
     struct cell {
         int mx, my;
     };
@@ -104,7 +104,7 @@ TEST_F(text_metrics, user_size_scales_the_size_4_m_to_the_asked_cell) {
     EXPECT_GT(wide.width(), 2 * wide.height());
 }
 
-TEST_F(text_metrics, a_user_size_with_a_zero_divisor_is_refused) {
+TEST_F(TextMetrics, AUserSizeWithAZeroDivisorIsRefused) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 0);
     gfx::setusercharsize(2, 1, 3, 1);
     const int width = gfx::textwidth("Mg"), height = gfx::textheight("Mg");
@@ -115,7 +115,7 @@ TEST_F(text_metrics, a_user_size_with_a_zero_divisor_is_refused) {
 }
 
 // Size s of the bitmap font draws each pixel of the 8 x 8 glyph as an s x s block.
-TEST_F(text_metrics, bitmap_size_multiplies_the_8x8_cell) {
+TEST_F(TextMetrics, BitmapSizeMultipliesThe8x8Cell) {
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
     draw_and_measure(0, 0, "A");
     bool glyph[8][8];
@@ -150,7 +150,7 @@ void expect_defaults() {
     EXPECT_EQ(t.vert, gfx::TOP_TEXT);
 }
 
-TEST_F(text_metrics, settings_are_reported_and_an_unknown_font_is_refused) {
+TEST_F(TextMetrics, SettingsAreReportedAndAnUnknownFontIsRefused) {
     expect_defaults();
 
     gfx::settextstyle(gfx::SMALL_FONT, gfx::VERT_DIR, 6);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class text_placement : public text_screen {};
+class TextPlacement : public TextScreen {};
 
 // Two full blocks of the bitmap font at size 2 ink exactly their 32 x 16 text box.
 const char blocks[] = "\xdb\xdb";
@@ -31,7 +31,7 @@ void expect_boxes(int x, int y, const justified (&rows)[n], int width, int heigh
     }
 }
 
-TEST_F(text_placement, horizontal_justification_places_the_text_box_around_the_point) {
+TEST_F(TextPlacement, HorizontalJustificationPlacesTheTextBoxAroundThePoint) {
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 2);
     ASSERT_EQ(gfx::textwidth(blocks), 32);
     ASSERT_EQ(gfx::textheight(blocks), 16);
@@ -49,7 +49,7 @@ TEST_F(text_placement, horizontal_justification_places_the_text_box_around_the_p
 }
 
 // Vertical text reads upwards: the text's width runs up the screen, its height across.
-TEST_F(text_placement, vertical_text_reads_upwards_and_is_justified_on_both_axes) {
+TEST_F(TextPlacement, VerticalTextReadsUpwardsAndIsJustifiedOnBothAxes) {
     gfx::settextstyle(gfx::DEFAULT_FONT, gfx::VERT_DIR, 2);
     const int x = 300, y = 200;
     const justified rows[] = {
@@ -64,7 +64,7 @@ TEST_F(text_placement, vertical_text_reads_upwards_and_is_justified_on_both_axes
     EXPECT_GE(i_then_blank.top, y - 16);
 }
 
-TEST_F(text_placement, stroked_text_is_centred_on_the_point) {
+TEST_F(TextPlacement, StrokedTextIsCentredOnThePoint) {
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::CENTER_TEXT);
     const ink_box box = draw_and_measure(320, 240, "HOH");
@@ -78,7 +78,7 @@ TEST_F(text_placement, stroked_text_is_centred_on_the_point) {
     EXPECT_EQ(corner.top, 100);
 }
 
-TEST_F(text_placement, drawing_text_keeps_the_current_position) {
+TEST_F(TextPlacement, DrawingTextKeepsTheCurrentPosition) {
     gfx::moveto(12, 34);
     for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT})
         for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {
@@ -89,7 +89,7 @@ TEST_F(text_placement, drawing_text_keeps_the_current_position) {
     EXPECT_EQ(gfx::gety(), 34);
 }
 
-TEST_F(text_placement, text_is_drawn_in_the_current_colour_with_solid_thin_strokes) {
+TEST_F(TextPlacement, TextIsDrawnInTheCurrentColourWithSolidThinStrokes) {
     for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT}) {
         SCOPED_TRACE(font);
         gfx::settextstyle(font, gfx::HORIZ_DIR, 5);
@@ -108,7 +108,7 @@ TEST_F(text_placement, text_is_drawn_in_the_current_colour_with_solid_thin_strok
     }
 }
 
-TEST_F(text_placement, text_is_clipped_to_the_viewport_when_clipping_is_on) {
+TEST_F(TextPlacement, TextIsClippedToTheViewportWhenClippingIsOn) {
     const int left = 100, top = 100, right = 299, bottom = 199;
     for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT}) {
         SCOPED_TRACE(font);
@@ -130,7 +130,7 @@ TEST_F(text_placement, text_is_clipped_to_the_viewport_when_clipping_is_on) {
 }
 
 // Text far outside or across the screen's edges writes only the pixels on the screen.
-TEST_F(text_placement, text_across_or_beyond_the_screen_edges_stays_on_the_screen) {
+TEST_F(TextPlacement, TextAcrossOrBeyondTheScreenEdgesStaysOnTheScreen) {
     gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 0);
     for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT})
         for (int direction : {gfx::HORIZ_DIR, gfx::VERT_DIR}) {

@@ -138,7 +138,7 @@ TEST(MenuRecords, MaskTextKeepsTheLength) {
 }
 
 // Five items: a label, a choice, a hidden number, a text, a hidden choice.
-struct navigation_fixture : testing::Test {
+struct NavigationFixture : testing::Test {
     item3 items[5] = {
         {make_item(MENU_LABEL, 0, 0, 0, 0, "L"), {}},
         {make_item(MENU_CHOICE, 3, 0, 0, 0), {"a", "b", "c"}},
@@ -165,7 +165,7 @@ struct navigation_fixture : testing::Test {
     }
 };
 
-TEST_F(navigation_fixture, StepsPassOverLabelsAndHiddenItemsWithWrap) {
+TEST_F(NavigationFixture, StepsPassOverLabelsAndHiddenItemsWithWrap) {
     step_to_selectable(&menu, next_menu_item);
     EXPECT_EQ(menu.current_index, 1);
     EXPECT_EQ(move(next_menu_item), 3);
@@ -174,7 +174,7 @@ TEST_F(navigation_fixture, StepsPassOverLabelsAndHiddenItemsWithWrap) {
     EXPECT_EQ(move(prev_menu_item), 1);
 }
 
-TEST_F(navigation_fixture, AMenuWithoutSelectableItemsDoesNotHang) {
+TEST_F(NavigationFixture, AMenuWithoutSelectableItemsDoesNotHang) {
     items[1].item.visible = 0;
     items[3].item.type = MENU_LABEL;
     step_to_selectable(&menu, next_menu_item);
