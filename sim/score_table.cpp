@@ -194,15 +194,26 @@ int insert_score(double rounded, const char *nro, const char *nome) {
 
 namespace {
 
+// The announcement below the trial screen, in device pixels of the 640 x 480 screen: written
+// three times a pixel lower each, a bold line, and erased once a key is read.
+constexpr int announcement_x = 20;
+constexpr int announcement_top = 430;
+constexpr int announcement_copies = 3;
+constexpr int announcement_erase_right = 640, announcement_erase_bottom = 460;
+constexpr int colour_announcement = 5;
+constexpr int colour_after_announcement = 4;
+constexpr int colour_erased = 0;
+
 void announce_new_score() {
     static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
-    gfx::setcolor(5);
+    gfx::setcolor(colour_announcement);
     gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
-    for (int y = 430; y <= 432; ++y) gfx::outtextxy(20, y, message);
+    for (int i = 0; i < announcement_copies; ++i)
+        gfx::outtextxy(announcement_x, announcement_top + i, message);
     wait_any_key();
-    gfx::setcolor(4);
-    gfx::setfillstyle(gfx::SOLID_FILL, 0);
-    gfx::bar(20, 430, 640, 460);
+    gfx::setcolor(colour_after_announcement);
+    gfx::setfillstyle(gfx::SOLID_FILL, colour_erased);
+    gfx::bar(announcement_x, announcement_top, announcement_erase_right, announcement_erase_bottom);
 }
 
 }  // namespace

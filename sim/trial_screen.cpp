@@ -59,6 +59,15 @@ constexpr area verdict_area = {175, 120, 305, 155};
 constexpr area message_area = {0, ground_row + 1, logical_max_x, logical_max_y};
 constexpr int16_t message_y = 178;
 
+// A new world record flashes on the message line: shown, then blank, so many times.
+constexpr int record_flashes = 5;
+constexpr double record_shown_seconds = 0.6;
+constexpr double record_hidden_seconds = 0.4;
+
+// The closing screen of a problem drawn at random: two lines at the top.
+constexpr int16_t closing_first_y = 20;
+constexpr int16_t closing_second_y = 40;
+
 void clear(const area &a) { lg_bar(a.left, a.top, a.right, a.bottom); }
 
 int16_t text_width(const char *text) {
@@ -164,11 +173,11 @@ void celebrate_record(double height, const char *height_text) {
     static const char *const news = "NOVO RECORD MUNDIAL";
     int16_t x = screen_centred_x(news);
     solid(colour_background);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < record_flashes; ++i) {
         lg_outtextxy(x, message_y, news);
-        pause_seconds(0.6);
+        pause_seconds(record_shown_seconds);
         clear(message_area);
-        pause_seconds(0.4);
+        pause_seconds(record_hidden_seconds);
     }
 }
 
@@ -177,8 +186,8 @@ void show_closing_screen(int16_t problem) {
     style_bottom_line();
     char line[40];
     std::snprintf(line, sizeof line, "Fim do problema do VERDANTO %d", problem);
-    lg_outtextxy(0, 20, line);
-    lg_outtextxy(0, 40, "Barra de Espa\x87os para o menu");
+    lg_outtextxy(0, closing_first_y, line);
+    lg_outtextxy(0, closing_second_y, "Barra de Espa\x87os para o menu");
     flush_keys();
     wait_space();
 }
