@@ -1,41 +1,29 @@
 // The simulation's main menu driven by key scripts: highlight, stepping, the quit question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "headless_session.h"
 #include "platform/graphics/graphics.h"
+#include "sim/main_menu.h"
 #include "toolkit/menus/menu.h"
 
 namespace {
 
 using item7 = menu_item_with<7>;
 
-// The main menu's records as the simulation declares them.
+// The main menu's records as the simulation declares them, copied afresh for each test, since
+// a run of the menu writes the choice into them.
 struct main_menu_records {
-    item7 items[2] = {
-        {{MENU_LABEL, 80, 83, 1, 0, 0, 0, 0, "Problema"}, {}},
-        {{MENU_CHOICE, 200, 83, 1, 7, 0, 0, 0, ""}, {"Ao Acaso", "1", "2", "3", "4", "5", "6"}},
-    };
-    menu_label labels[8] = {
-        {"OP\x80\x99"
-         "ES VERDANTO",
-         {0, 0},
-         -1,
-         10},
-        {"", {0, 72}, -1, -1},
-        {"", {0, 80}, -1, -1},
-        {"BARRA DE ESPA\x80"
-         "OS",
-         {' ', 0},
-         25,
-         179},
-        {"ENTER", {13, 0}, 234, 179},
-        {"S", {'S', 0}, 289, 179},
-        {"Tem a certeza? - S/N", {'S', 0}, -1, 179},
-        {"", {'N', 0}, -1, -1},
-    };
+    item7 items[main_menu_item_count];
+    menu_label labels[8];
+    main_menu_records() {
+        std::copy(std::begin(main_menu_items), std::end(main_menu_items), items);
+        std::copy(std::begin(main_menu_labels), std::end(main_menu_labels), labels);
+    }
     int32_t &choice() { return items[1].item.value; }
 };
 
