@@ -4,7 +4,7 @@
 # Leaves status.txt, output.txt and events.txt in FOLDER beside the history file.
 # With display-gone the X server is stopped in the middle of a second trial instead, and
 # gone_ms.txt and gone_cpu_ms.txt tell how long the program took to end and the CPU it used
-# meanwhile.
+# meanwhile (up to its last reading before it ended).
 set -eu
 program=$1
 folder=$2
@@ -83,23 +83,31 @@ xdotool key --delay 60 Return Return Return   # all three quantities repeat "0"
 wait_for key 12
 until_bell                        # the plant has grown; the retry question waits
 read_so_far=$(count key)
-# User and system CPU time of the program, in milliseconds; still readable once it has ended,
-# until it is waited for.
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' /proc/$app/stat; }
 if [ "$mode" = display-gone ]; then
     press_as $((read_so_far + 1)) s   # another trial
     xdotool key --delay 60 Return Return Return
     wait_for key $((read_so_far + 4))
     sleep 0.3                         # the plant grows
-    cpu_before=$(cpu_ms)
+    # The program's state and its user and system CPU time in clock ticks, read while it runs
+    # (an ended program's own figures no longer count its threads).
+    hz=$(getconf CLK_TCK)
+    sample() { read -r stat < /proc/$app/stat; set -- $stat; state=$3; ticks=$((${14} + ${15})); }
+    sample
+    ticks_before=$ticks
+    ticks_last=$ticks
     start=$(date +%s%N)
-    kill $xvfb
+    # Killed outright, the server's connections close at once, as a dropped network's would;
+    # a server asked to stop may take its time when the machine is busy.
+    kill -KILL $xvfb
     tries=0
-    while [ "$(awk '{ print $3 }' /proc/$app/stat)" != Z ] && [ $tries -lt 300 ]; do
-        sleep 0.01; tries=$((tries + 1))
+    while [ "$state" != Z ] && [ $tries -lt 300 ]; do
+        sleep 0.01
+        sample
+        [ "$state" = Z ] || ticks_last=$ticks
+        tries=$((tries + 1))
     done
     echo $(( ($(date +%s%N) - start) / 1000000 )) > gone_ms.txt
-    echo $(( $(cpu_ms) - cpu_before )) > gone_cpu_ms.txt
+    echo $(( (ticks_last - ticks_before) * 1000 / hz )) > gone_cpu_ms.txt
 else
     press_as $((read_so_far + 1)) n   # no further trial
     press_as $((read_so_far + 2)) s   # quit, and confirm
