@@ -32,23 +32,44 @@ def dialog_of(display, title, seconds=15):
     return ids[0] if ids else None
 
 
-def started(program, folder, env, *args):
-    return subprocess.Popen([program, *args], cwd=folder, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+class started:
+    """A program running with its standard output in a file."""
+
+    def __init__(self, program, folder, env, *args):
+        self.output = os.path.join(folder, "output.txt")
+        with open(self.output, "w") as out:
+            self.process = subprocess.Popen([program, *args], cwd=folder, env=env, stdout=out,
+                                            stderr=subprocess.DEVNULL)
+
+    def text(self):
+        with open(self.output) as f:
+            return f.read()
 
 
 def check_dialog(what, session, display, title, message):
+    # The message is written once the program's own window is gone, just before the dialog
+    # opens; so the window of that title found from then on is the dialog's.
+    for _ in range(150):
+        if session.text() == message or session.process.poll() is not None:
+            break
+        time.sleep(0.1)
     window = dialog_of(display, title)
     if window is None:
-        session.kill()
-        failures.append(f"{what}: no dialog titled {title!r}")
+        session.process.kill()
+        failures.append(f"{what}: no dialog titled {title!r} (output {session.text()!r})")
         return
     time.sleep(0.5)
-    expect(f"{what}: still waiting for the dialog", session.poll(), None)
+    expect(f"{what}: still waiting for the dialog", session.process.poll(), None)
     subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
                    env={**os.environ, "DISPLAY": display}, check=False)
-    out, _ = session.communicate(timeout=15)
-    expect(f"{what}: status and message", (session.returncode, out), (1, message))
+    try:
+        session.process.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        session.process.kill()
+        failures.append(f"{what}: did not end once the dialog was closed")
+        return
+    expect(f"{what}: status and message", (session.process.returncode, session.text()),
+           (1, message))
 
 
 with tempfile.TemporaryDirectory() as scratch:
@@ -88,10 +109,11 @@ with tempfile.TemporaryDirectory() as scratch:
 
         session = started(growsim2, scratch, env)
         try:
-            out, _ = session.communicate(timeout=20)
-            expect("growsim2 from a terminal", (session.returncode, out), (1, fatal))
+            session.process.wait(timeout=20)
+            expect("growsim2 from a terminal", (session.process.returncode, session.text()),
+                   (1, fatal))
         except subprocess.TimeoutExpired:
-            session.kill()
+            session.process.kill()
             failures.append("growsim2 from a terminal did not end: a dialog waits?")
     finally:
         server.terminate()
