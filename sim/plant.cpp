@@ -14,6 +14,11 @@ constexpr int16_t stem_left = 70;
 constexpr int16_t stem_right = 72;
 constexpr int16_t stem_centre = 71;
 
+constexpr int16_t rows_per_segment = 10;     // the stem grows in segments of leaves
+constexpr double seconds_per_row = 0.05;     // at least one tick per row
+constexpr int16_t head_below_stem_top = 15;  // rows from the stem's top row to the head's centre
+constexpr int16_t head_radius = 7;
+
 constexpr int colour_flower = colour_text;
 constexpr int colour_ground = colour_background;
 
@@ -47,7 +52,7 @@ void grow_segment(int16_t offset, int16_t steps) {
                          static_cast<int16_t>(stem_right + w.erase_from), e);
             }
         }
-        pause_from(t0, 0.05);  // at least one tick per row
+        pause_from(t0, seconds_per_row);
     }
 }
 
@@ -56,18 +61,19 @@ void grow_stem(double height) {
     solid(colour_leaf);
     cell_bar(stem_left, ground_row, stem_right, ground_row);
     int16_t offset = 0;
-    while (rows - 10 >= offset) {
-        grow_segment(offset, 10);
-        offset = static_cast<int16_t>(offset + 10);
+    while (rows - rows_per_segment >= offset) {
+        grow_segment(offset, rows_per_segment);
+        offset = static_cast<int16_t>(offset + rows_per_segment);
     }
-    grow_segment(offset, static_cast<int16_t>(rows % 10));
+    grow_segment(offset, static_cast<int16_t>(rows % rows_per_segment));
 }
 
 void draw_flower_head(double height) {
-    int16_t cy = static_cast<int16_t>(185 - static_cast<int16_t>(height * rows_per_metre + 0.5));
+    const int16_t rows = static_cast<int16_t>(height * rows_per_metre + 0.5);
+    const int16_t cy = static_cast<int16_t>(ground_row + head_below_stem_top - rows);
     gfx::setfillstyle(gfx::INTERLEAVE_FILL, colour_flower);
     lg_set_colour(colour_flower);
-    lg_ellipse(stem_centre, cy, 0, 360, 7, 7);
+    lg_ellipse(stem_centre, cy, 0, 360, head_radius, head_radius);
     lg_floodfill(stem_centre, cy, colour_flower);
 
     solid(colour_flower);
