@@ -250,7 +250,9 @@ def case_data():
 
 SESSIONS = 8
 TRIALS = {2: 100, 1: 60}
-LISTER_PAGES = 40
+# Enough keys for a lister that finds every trial already there: a key at each full page and
+# one more for the last.
+LISTER_PAGES = SESSIONS * max(TRIALS.values()) // 20 + 1
 
 
 def shared_session(edition, pupil, trials):
