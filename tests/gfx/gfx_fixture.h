@@ -5,11 +5,12 @@
 
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/detected_adapter.h"
 #include "tests/support/drawn_pixels.h"
 
 // Detect the adapter named (as VERDANTO_ADAPTER spells it) and open its detected mode;
 // fails the test when it does not open.
-void open_adapter(const char *name);
+inline void open_adapter(const char *name) { test_support::open_detected_adapter(name); }
 
 // Pixels at absolute device coordinates.
 using test_support::count_colour;

@@ -5,12 +5,11 @@
 
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/detected_adapter.h"
 
 void TextScreen::SetUp() {
-    setenv("VERDANTO_ADAPTER", "vga", 1);
-    int driver = gfx::DETECT, mode = 0;
-    gfx::initgraph(&driver, &mode, " ");
-    ASSERT_EQ(gfx::graphresult(), gfx::grOk);
+    test_support::open_detected_adapter("vga");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(gfx::getmaxy(), 479) << "the text tests expect the VGA high mode";
     gfx::setcolor(gfx::WHITE);
 }
