@@ -60,11 +60,22 @@ def check_dialog(what, session, display, title, message):
         return
     time.sleep(0.5)
     expect(f"{what}: still waiting for the dialog", session.process.poll(), None)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
-                   env={**os.environ, "DISPLAY": display}, check=False)
-    try:
-        session.process.wait(timeout=15)
-    except subprocess.TimeoutExpired:
+    # The window found can still be the program's own, of the same title, on its way out (the
+    # X server ends it a moment later): then the key finds no window, and the dialog is looked
+    # for again.
+    for _ in range(10):
+        pressed = subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
+                                 env={**os.environ, "DISPLAY": display}, capture_output=True)
+        try:
+            session.process.wait(timeout=15 if pressed.returncode == 0 else 0.5)
+            break
+        except subprocess.TimeoutExpired:
+            window = dialog_of(display, title, 2) or window
+    else:
+        session.process.kill()
+        failures.append(f"{what}: did not end once the dialog was closed")
+        return
+    if session.process.poll() is None:
         session.process.kill()
         failures.append(f"{what}: did not end once the dialog was closed")
         return
