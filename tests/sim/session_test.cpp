@@ -475,7 +475,9 @@ TEST_F(GrowsimSession, RealWindowWhoseDisplayGoesAwayEndsWithTheFinishedTrialKep
     EXPECT_EQ(status, 1);
     bytes output = read_file(dir / "output.txt");
     EXPECT_EQ(std::string(output.begin(), output.end()), "window backend: the display went away\n");
-    EXPECT_LT(gone_ms, 1000) << "the program did not end within a second";
+    // Ending at once takes some 50 ms; the bound only tells an end from a program left waiting
+    // for a display that will not come back, with room for a loaded machine.
+    EXPECT_LT(gone_ms, 5000) << "the program did not end once the display went away";
     EXPECT_LE(cpu_ms, 50) << "in " << gone_ms << " ms";
     EXPECT_EQ(read_file(dir / "histori2.dat"), headless.file("histori2.dat"));
 }
