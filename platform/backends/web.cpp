@@ -32,6 +32,7 @@ EM_JS(void, page_bell, (), { verdanto.bell(); });
 EM_JS(void, page_started, (int text), { verdanto.started(text); });
 EM_JS(void, page_waiting, (int blocked, int shown), { verdanto.waiting(blocked, shown); });
 EM_ASYNC_JS(void, page_store_files, (), { await verdanto.storeFiles(); });
+EM_JS(void, page_keep_files_now, (), { verdanto.keepFilesNow(); });
 // clang-format on
 
 namespace platform {
@@ -151,7 +152,12 @@ void report_waiting(pump_kind kind, uint64_t frame_due) {
         page_waiting(kind == pump_kind::key_wait, frame_due == 0);
 }
 
+// Set while the page goes away: the page runs no more callbacks, so nothing may wait for one
+// (the program's end still pumps).
+bool page_going = false;
+
 void pump(pump_kind kind, uint64_t sleep_until_us) {
+    if (page_going) return;
     take_keys();
     uint64_t frame_due = show_if_due();
     report_waiting(kind, frame_due);
@@ -175,7 +181,24 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
     report_waiting(kind, show_if_due());
 }
 
+// The files reach IndexedDB through the sync of every commit already (fd_sync, see
+// web_library.js); this stores them once more after a folder's commit too, except while the
+// page goes away, when nothing may wait for a callback and the files are kept at once.
+void store_files() {
+    if (page_going)
+        page_keep_files_now();
+    else
+        page_store_files();
+}
+
 }  // namespace
+
+// The page calls this when it is closed or left: the program ends as it ends when its window
+// is closed, finishing the trial whose verdict is shown, and its files are kept at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void verdanto_page_going() {
+    page_going = true;
+    dos::internal::end_from_outside(0);
+}
 
 const backend web_backend = {
     .name = "web",
@@ -190,7 +213,7 @@ const backend web_backend = {
     .now_us = steady_now_us,
     .tone = [](unsigned hz) { page_tone(hz); },
     .bell = [] { page_bell(); },
-    .store_files = [] { page_store_files(); },
+    .store_files = store_files,
     .show_fatal = nullptr,
 };
 

@@ -52,13 +52,20 @@ test('a session in the page keeps the same history as the native program', async
   page = await h.openProgram(context, server.url, 'growsim2');
   assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after a browser restart');
 
-  // One more trial, then the tab is closed while the next one is typed.
+  // One more trial, then the tab is closed while the next one is typed; one more, and the tab
+  // is closed at the retry question, as a window is closed, which finishes the trial shown.
+  const once = wanted.subarray(0, recordBytes);
   await h.press(page, firstTrial);
   await h.untilReady(page);
   await page.close();
   page = await h.openProgram(context, server.url, 'growsim2');
-  assert.deepStrictEqual(await h.storedHistory(page),
-                         Buffer.concat([wanted, wanted.subarray(0, recordBytes)]), 'after a closed tab');
+  assert.deepStrictEqual(await h.storedHistory(page), Buffer.concat([wanted, once]), 'after a closed tab');
+  await h.press(page, firstTrial.slice(0, -1));
+  await h.untilReady(page);
+  await page.close();
+  page = await h.openProgram(context, server.url, 'growsim2');
+  assert.deepStrictEqual(await h.storedHistory(page), Buffer.concat([wanted, once, once]),
+                         'after a tab closed at the retry question');
 });
 
 test('a second simulation tab waits until the first is closed, then goes on from its files', async t => {

@@ -75,6 +75,7 @@ const verdanto = (() => {
   let keyTaken = null;    // when the key that the program took last was pressed
   const keyTimes = [];
   let wake = null;        // ends the program's current wait early
+  let halted = false;     // the program was ended from outside: no wait of it ends
   const yielder = new MessageChannel();
   let yielded = null;
   yielder.port1.onmessage = () => { const y = yielded; yielded = null; if (y) y(); };
@@ -83,6 +84,7 @@ const verdanto = (() => {
   // lets the page run.
   function wait(ms) {
     return new Promise(resolve => {
+      if (halted) return;
       if (keys.length) { resolve(); return; }
       if (ms === 0) { yielded = resolve; yielder.port2.postMessage(0); return; }
       const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
@@ -97,6 +99,7 @@ const verdanto = (() => {
   }
 
   function push(code, time) {
+    if (halted) return;
     keys.push(code);
     keyTimes.push(time);
     figures.lastKeyMs = time;
@@ -284,6 +287,13 @@ const verdanto = (() => {
   // session storage while the page starts again to list it; the stored history is untouched.
 
   const isLister = page.kind === 'lister';
+
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); }
   const listedKey = `verdanto-listed-${program}`;
   const listedFolder = '/listed';
   const largestListedBytes = 3 * 1024 * 1024;   // what session storage holds safely
@@ -292,7 +302,7 @@ const verdanto = (() => {
     try {
       const saved = JSON.parse(sessionStorage.getItem(listedKey) || 'null');
       if (!saved) return null;
-      return {name: saved.name, bytes: Uint8Array.from(atob(saved.bytes), c => c.charCodeAt(0))};
+      return {name: saved.name, bytes: fromBase64(saved.bytes)};
     } catch (error) {
       return null;
     }
@@ -311,9 +321,7 @@ const verdanto = (() => {
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    sessionStorage.setItem(listedKey, JSON.stringify({name: file.name, bytes: btoa(text)}));
+    sessionStorage.setItem(listedKey, JSON.stringify({name: file.name, bytes: toBase64(bytes)}));
     location.reload();
   }
 
@@ -387,6 +395,7 @@ const verdanto = (() => {
     FS.mount(Module.IDBFS, {}, storeFolder);
     FS.mkdir(dataFolder);
     await syncStore(true);
+    await takeKeptFiles();
     for (const name of dataFiles) {
       const response = await fetch(`data/${name}`);
       if (response.ok) FS.writeFile(`${dataFolder}/${name}`, new Uint8Array(await response.arrayBuffer()));
@@ -401,9 +410,62 @@ const verdanto = (() => {
     Module.ENV.PATH = dataFolder;
   }
 
-  function started() { focusKeyboard(); }
+  // ---- The page going away ----------------------------------------------------------------
+  // A closed tab runs no more callbacks, so the store to IndexedDB, which takes several, cannot
+  // be waited for. The program is ended as a closed window ends it (the trial whose verdict is
+  // shown is finished), and what it writes then is kept at once in local storage; the next page
+  // of the site takes it into the stored folder before its program starts.
+  const keptKey = 'verdanto-kept-files';
+  let running = false;
+  let going = false;   // the page is going away
+
+  function keepFilesNow() {
+    if (isLister) return;
+    const FS = Module.FS, files = {};
+    for (const name of FS.readdir(storeFolder)) {
+      const path = `${storeFolder}/${name}`;
+      if (FS.isFile(FS.stat(path).mode)) files[name] = toBase64(FS.readFile(path));
+    }
+    try {
+      localStorage.setItem(keptKey, JSON.stringify(files));
+    } catch (error) {
+      console.error(`the files could not be kept: ${error}`);
+    }
+  }
+
+  // Kept files replace the stored ones: they are the stored folder as the last simulation page
+  // had it, with what it wrote as it went. A lister lists them without storing.
+  async function takeKeptFiles() {
+    const kept = localStorage.getItem(keptKey);
+    if (!kept) return;
+    for (const [name, text] of Object.entries(JSON.parse(kept)))
+      Module.FS.writeFile(`${storeFolder}/${name}`, fromBase64(text));
+    if (isLister) return;
+    await syncStore(false);
+    localStorage.removeItem(keptKey);
+  }
+
+  window.addEventListener('pagehide', () => {
+    if (!running) return;
+    going = true;
+    try {
+      Module._verdanto_page_going();
+    } catch (error) {
+      // The program's exit ends here.
+    }
+    // Its last wait is never to come back, and the exit callback does not come while a wait
+    // is pending.
+    halted = true;
+    if (running) ended(0);
+  });
+
+  function started() {
+    running = true;
+    focusKeyboard();
+  }
 
   function ended(status) {
+    running = false;
     figures.exitStatus = status;
     if (audio) audio.close();
     audio = null;
@@ -450,6 +512,7 @@ const verdanto = (() => {
 
   return {
     show, wait, takeKey, tone, bell, started, waiting, storeFiles,   // for the program
+    keepFilesNow, going: () => going,
     ready, figures, storedHistory, stored, program,                  // for tests and figures
     listedHistory, listedName, download, say,                        // for the listers' tools
   };
