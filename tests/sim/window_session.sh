@@ -91,7 +91,15 @@ if [ "$mode" = display-gone ]; then
     # The program's state and its user and system CPU time in clock ticks, read while it runs
     # (an ended program's own figures no longer count its threads).
     hz=$(getconf CLK_TCK)
-    sample() { read -r stat < /proc/$app/stat; set -- $stat; state=$3; ticks=$((${14} + ${15})); }
+    # A program already gone (and reaped by the shell) has no figures left: it counts as ended.
+    ticks=0
+    sample() {
+        if read -r stat < /proc/$app/stat 2>/dev/null; then
+            set -- $stat; state=$3; ticks=$((${14} + ${15}))
+        else
+            state=Z
+        fi
+    }
     sample
     ticks_before=$ticks
     ticks_last=$ticks
