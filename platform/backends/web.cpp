@@ -21,9 +21,10 @@
 
 // clang-format off
 EM_JS(void, page_show, (const uint8_t *pixels, int width, int height, const uint32_t *colours,
-                        uint32_t border), {
+                        uint32_t border, int left, int top, int right, int bottom), {
     verdanto.show(HEAPU8.subarray(pixels, pixels + width * height), width, height,
-                  HEAPU32.subarray(colours >> 2, (colours >> 2) + 16), border);
+                  HEAPU32.subarray(colours >> 2, (colours >> 2) + 16), border,
+                  {left: left, top: top, right: right, bottom: bottom});
 });
 EM_ASYNC_JS(void, page_wait, (int ms), { await verdanto.wait(ms); });
 EM_JS(int, page_take_key, (), { return verdanto.takeKey(); });
@@ -77,6 +78,60 @@ void close_screen() {
 
 void mode_changed(int, int) { shown_generation = UINT64_MAX; }
 
+// The picture the page shows, as indices with their colours, so that only the box that
+// changed since is sent: a blinking cursor changes a few hundred of the 307,200 pixels, and
+// converting and handing the browser the whole picture for it cost about as much again as
+// the rest of the page's work while a field waits for a key.
+struct shown_picture {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    uint32_t colours[16] = {};
+    uint32_t border = 0;
+};
+shown_picture shown;
+
+// The box (right and bottom exclusive) of the pixels that differ from those shown; empty
+// (right == 0) when none does.
+struct box {
+    int left, top, right, bottom;
+};
+
+box changed_box(const uint8_t *pixels) {
+    box b{shown.width, shown.height, 0, 0};
+    for (int y = 0; y < shown.height; ++y) {
+        const uint8_t *now = pixels + y * shown.width;
+        const uint8_t *was = shown.pixels.data() + y * shown.width;
+        if (std::equal(now, now + shown.width, was)) continue;
+        int first = 0, last = shown.width - 1;
+        while (now[first] == was[first]) ++first;
+        while (now[last] == was[last]) --last;
+        b = {std::min(b.left, first), std::min(b.top, y), std::max(b.right, last + 1), y + 1};
+    }
+    return b;
+}
+
+// Shows the picture, sending the page the box that changed since the last one shown (all of
+// it when its size or colours changed; an empty one when only the border or nothing did, so
+// that the page still counts the frame).
+void show_picture(const uint8_t *pixels, int width, int height, const uint32_t colours[16],
+                  uint32_t border) {
+    box b{0, 0, width, height};
+    if (width == shown.width && height == shown.height &&
+        std::equal(colours, colours + 16, shown.colours)) {
+        b = changed_box(pixels);
+    } else {
+        shown.width = width;
+        shown.height = height;
+        shown.pixels.resize(static_cast<size_t>(width) * height);
+        std::copy(colours, colours + 16, shown.colours);
+    }
+    for (int y = b.top; y < b.bottom; ++y)
+        std::copy(pixels + y * width + b.left, pixels + y * width + b.right,
+                  shown.pixels.data() + y * width + b.left);
+    shown.border = border;
+    page_show(pixels, width, height, colours, border, b.left, b.top, b.right, b.bottom);
+}
+
 uint32_t border_rgb() {
     int overscan = dos::overscan_register();
     return overscan >= 0 ? gfx::ega_rgb(overscan & 0x3F) : 0;
@@ -85,7 +140,7 @@ uint32_t border_rgb() {
 void show_graphics(const gfx::framebuffer_view &fb) {
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = gfx::display_rgb(i);
-    page_show(fb.pixels, fb.width, fb.height, colours, border_rgb());
+    show_picture(fb.pixels, fb.width, fb.height, colours, border_rgb());
 }
 
 void show_text() {
@@ -94,7 +149,7 @@ void show_text() {
     render_text_screen(text_pixels.data());
     uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = text_colour_rgb(i);
-    page_show(text_pixels.data(), text_image_width, text_image_height, colours, 0);
+    show_picture(text_pixels.data(), text_image_width, text_image_height, colours, 0);
 }
 
 // What the page should show now, and its generation; false when there is nothing to show

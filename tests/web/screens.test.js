@@ -42,3 +42,30 @@ test('the canvas equals the headless snapshot', async t => {
     }));
   }
 });
+
+// What the pupil sees: the canvas scaled to the page by a whole number, each framebuffer pixel
+// a block of screen pixels of its own colour, with no blur at the edges.
+test('the page shows the canvas scaled sharply', async t => {
+  const {url, browser} = await h.siteInBrowser(t);
+  await h.inFreshContext(browser, async context => {
+    const page = await h.openProgram(context, url, 'growsim2');
+    await page.setViewportSize({width: 1400, height: 1100});
+    await h.press(page, ['Enter']);
+    const shown = await h.canvasRgb(page);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.x, y: r.y, width: r.width, height: r.height};
+    });
+    const scale = 2;
+    assert.deepStrictEqual([box.width, box.height], [shown.width * scale, shown.height * scale]);
+    const seen = readPng(await page.screenshot({clip: box}));
+    let wrong = 0;
+    for (let y = 0; y < seen.height; ++y)
+      for (let x = 0; x < seen.width; ++x) {
+        const at = (y * seen.width + x) * 3;
+        const from = (Math.floor(y / scale) * shown.width + Math.floor(x / scale)) * 3;
+        if (!seen.rgb.subarray(at, at + 3).equals(shown.rgb.subarray(from, from + 3))) ++wrong;
+      }
+    assert.strictEqual(wrong, 0, `${wrong} screen pixels differ from the canvas pixel they show`);
+  });
+});

@@ -16,7 +16,9 @@ const verdanto = (() => {
   const frame = document.getElementById('frame');
   const keyboard = document.getElementById('keyboard');
   const messages = document.getElementById('messages');
-  const context = screen.getContext('2d', {alpha: false});
+  // Desynchronized: the canvas reaches the screen without waiting for the page's own frame,
+  // which halves what each update of it costs the browser.
+  const context = screen.getContext('2d', {alpha: false, desynchronized: true});
   let image = null;
   let pixels32 = null;
 
@@ -44,7 +46,11 @@ const verdanto = (() => {
 
   function hex(rgb) { return `#${rgb.toString(16).padStart(6, '0')}`; }
 
-  function show(indices, width, height, colours, border) {
+  let border = null;
+
+  // Shows the box of the picture that changed (right and bottom exclusive; empty when
+  // nothing did): only its pixels are converted and handed to the canvas.
+  function show(indices, width, height, colours, borderRgb, box) {
     if (screen.width !== width || screen.height !== height || !image) {
       screen.width = width;
       screen.height = height;
@@ -52,14 +58,21 @@ const verdanto = (() => {
       pixels32 = new Uint32Array(image.data.buffer);
       layout();
     }
-    const lookup = new Uint32Array(16);
-    for (let i = 0; i < 16; ++i) {
-      const c = colours[i];
-      lookup[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    if (box.right > box.left) {
+      const lookup = new Uint32Array(16);
+      for (let i = 0; i < 16; ++i) {
+        const c = colours[i];
+        lookup[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+      }
+      for (let y = box.top; y < box.bottom; ++y)
+        for (let i = y * width + box.left, end = y * width + box.right; i < end; ++i)
+          pixels32[i] = lookup[indices[i] & 15];
+      context.putImageData(image, 0, 0, box.left, box.top, box.right - box.left, box.bottom - box.top);
     }
-    for (let i = 0; i < indices.length; ++i) pixels32[i] = lookup[indices[i] & 15];
-    context.putImageData(image, 0, 0);
-    frame.style.backgroundColor = hex(border);
+    if (borderRgb !== border) {
+      border = borderRgb;
+      frame.style.backgroundColor = hex(border);
+    }
     const now = performance.now();
     if (figures.firstFrameMs === null) figures.firstFrameMs = now;
     if (keyTaken !== null) {
