@@ -78,15 +78,14 @@ void close_screen() {
 
 void mode_changed(int, int) { shown_generation = UINT64_MAX; }
 
-// The picture the page shows, as indices with their colours, so that only the box that
-// changed since is sent: a blinking cursor changes a few hundred of the 307,200 pixels, and
+// The picture the page shows, as indices with their colours (the page keeps the border's
+// colour itself), so that only the box that changed since is sent: a blinking cursor changes a few hundred of the 307,200 pixels, and
 // converting and handing the browser the whole picture for it cost about as much again as
 // the rest of the page's work while a field waits for a key.
 struct shown_picture {
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
     uint32_t colours[16] = {};
-    uint32_t border = 0;
 };
 shown_picture shown;
 
@@ -128,7 +127,6 @@ void show_picture(const uint8_t *pixels, int width, int height, const uint32_t c
     for (int y = b.top; y < b.bottom; ++y)
         std::copy(pixels + y * width + b.left, pixels + y * width + b.right,
                   shown.pixels.data() + y * width + b.left);
-    shown.border = border;
     page_show(pixels, width, height, colours, border, b.left, b.top, b.right, b.bottom);
 }
 
