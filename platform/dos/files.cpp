@@ -8,15 +8,13 @@
 #include <string>
 
 #include "platform/dos/host_files.h"
+#include "platform/dos/install_layout.h"
 #include "platform/dos/internal.h"
 
-// Where the installed data folder lies as seen from the installed program's folder, and the
-// name of that folder; both come from the install layout.
+// Where the installed data folder lies as seen from the installed programs' folder, from the
+// install layout.
 #ifndef VERDANTO_BIN_TO_DATA
 #define VERDANTO_BIN_TO_DATA ""
-#endif
-#ifndef VERDANTO_BIN_FOLDER_NAME
-#define VERDANTO_BIN_FOLDER_NAME ""
 #endif
 
 namespace dos {
@@ -39,21 +37,6 @@ std::string folder_of(const std::string &path) {
 std::string joined(const std::string &folder, const char *name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
     return folder + "/" + name;
-}
-
-std::string last_part(const std::string &path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The installed data folder, found from where the running program lies, so that an install
-// under any prefix (or a package staged elsewhere) finds its own data. A program run from the
-// build tree lies in no folder of the installed name and never looks there.
-std::string installed_data_folder() {
-    if (!*VERDANTO_BIN_TO_DATA || !*VERDANTO_BIN_FOLDER_NAME) return {};
-    std::string bin = folder_of(host::real_path_of("/proc/self/exe"));
-    if (last_part(bin) != VERDANTO_BIN_FOLDER_NAME) return {};
-    return host::real_path_of(joined(bin, VERDANTO_BIN_TO_DATA).c_str());
 }
 
 const char *keep(std::string path) {
@@ -85,7 +68,8 @@ const char *searchpath(const char *name) {
             start = end + 1;
         }
     }
-    std::string data = installed_data_folder();
+    // Last, the installed data folder; a program run from the build tree never looks there.
+    std::string data = installed_folder(VERDANTO_BIN_TO_DATA);
     if (!data.empty() && host::is_regular_file(joined(data, name))) return keep(joined(data, name));
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/dos/internal.h"
+#include "platform/dos/translation.h"
 
 namespace dos {
 namespace {
@@ -32,7 +33,7 @@ std::string xdg_folder(const char *name, const char *below_home) {
     std::string value = variable(name);
     if (!value.empty() && value[0] == '/') return value;
     std::string home = variable("HOME");
-    if (home.empty()) fatal(1, "Cannot find the per-user folder: HOME is not set\n");
+    if (home.empty()) fatal(1, "%s", translated("Cannot find the per-user folder: HOME is not set\n"));
     return home + "/" + below_home;
 }
 
@@ -57,7 +58,7 @@ std::string class_folder(std::string &from) {
         if (line.empty()) continue;
         from = dir + "/" + class_setting;
         if (line[0] != '/')
-            fatal(1, "%s: the class folder must be a full path, not %s\n", from.c_str(),
+            fatal(1, translated("%s: the class folder must be a full path, not %s\n"), from.c_str(),
                   line.c_str());
         return line;
     }
@@ -84,13 +85,14 @@ void enter_start_folder(int argc, char **argv) {
     if (!folder.empty()) {
         // A shared folder is the teacher's to make, with the rights the class needs.
         if (::chdir(folder.c_str()) != 0)
-            fatal(1, "Cannot use the class folder %s (set in %s): %s\n", folder.c_str(),
-                  setting.c_str(), std::strerror(errno));
+            fatal(1, translated("Cannot use the class folder %s (set in %s): %s\n"), folder.c_str(),
+                  setting.c_str(), error_text(errno));
         return;
     }
     folder = xdg_folder("XDG_DATA_HOME", ".local/share") + "/" + folder_name;
     if (!make_folders(folder) || ::chdir(folder.c_str()) != 0)
-        fatal(1, "Cannot use the per-user folder %s: %s\n", folder.c_str(), std::strerror(errno));
+        fatal(1, translated("Cannot use the per-user folder %s: %s\n"), folder.c_str(),
+              error_text(errno));
 }
 
 bool started_from_menu() { return from_menu; }

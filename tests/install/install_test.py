@@ -9,9 +9,13 @@ Usage: install_test.py BUILD_DIR BUILT_GROWSIM2
     XDG base directories, or in the class folder that a class-folder setting names, and
     reslist2 started so lists them; a class folder that is missing stops it with a message
     naming the folder and the setting;
-  - the menu entries, icons and manual pages (English and Portuguese) are installed.
+  - the menu entries, icons and manual pages (English and Portuguese) are installed;
+  - the installed program finds the installed message catalogue: in a Portuguese locale the
+    missing class folder is told in Portuguese.
 """
 import os, shutil, subprocess, sys, tempfile
+
+from locales import locale_env
 
 build, built_growsim2 = sys.argv[1], sys.argv[2]
 keys = 'Enter Enter "42" Enter "Ana" Enter Enter Enter Enter N S S\n'
@@ -123,6 +127,10 @@ with tempfile.TemporaryDirectory() as scratch:
     expect("missing class folder", (session.returncode, session.stdout),
            (1, f"Cannot use the class folder {class_folder} (set in {setting}): "
                "No such file or directory\n"))
+    session = run(installed, started_in, key_file, "--from-menu", **class_env,
+                  **locale_env(scratch, "pt_PT.UTF-8"))
+    expect("missing class folder in Portuguese", session.stdout.split("(")[0],
+           f"Não foi possível usar a pasta da turma {class_folder} ")
 
     page_file = os.path.join(data, "VERDANTO.CRD")
     with open(page_file, "r+b") as f:
