@@ -66,8 +66,8 @@ char *read_number_field(char *text, int16_t x, int16_t y, int16_t max_length) {
         if (key == dos::KEY_BACKSPACE) {
             gfx::setfillstyle(gfx::SOLID_FILL, 0);
             if (entry.count > 0)
-                lg_bar(x, y, static_cast<int16_t>(x + extent.x),
-                       static_cast<int16_t>(y + extent.y + 2));
+                lg_bar_over_text(x, y, static_cast<int16_t>(x + extent.x),
+                                 static_cast<int16_t>(y + extent.y + 2), x, y, text);
         }
         entry_change change = apply_entry_key(entry, key);
         lg_outtextxy(x, y, text);

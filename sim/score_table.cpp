@@ -12,6 +12,7 @@
 #include "sim/history_file.h"
 #include "sim/keyboard.h"
 #include "sim/trial_record.h"
+#include "toolkit/graphics/text_blanking.h"
 
 score_entry score_table[score_places];
 
@@ -214,6 +215,8 @@ void announce_new_score() {
     gfx::setcolor(colour_after_announcement);
     gfx::setfillstyle(gfx::SOLID_FILL, colour_erased);
     gfx::bar(announcement_x, announcement_top, announcement_erase_right, announcement_erase_bottom);
+    for (int i = 0; i < announcement_copies; ++i)
+        bar_text_ink(announcement_x, announcement_top + i, message);
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ void celebrate_record(double height, const char *height_text) {
     for (int i = 0; i < record_flashes; ++i) {
         lg_outtextxy(x, message_y, news);
         pause_seconds(record_shown_seconds);
-        clear(message_area);
+        lg_bar_over_text(message_area.left, message_area.top, message_area.right,
+                         message_area.bottom, x, message_y, news);
         pause_seconds(record_hidden_seconds);
     }
 }

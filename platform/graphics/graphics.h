@@ -167,6 +167,11 @@ struct textsettingstype {
     int horiz;
     int vert;
 };
+// The box of the pixels that a text sets, inclusive; right < left when it sets none.
+struct textinktype {
+    int left, top, right, bottom;
+};
+
 struct arccoordstype {
     int x, y;
     int xstart, ystart, xend, yend;
@@ -239,5 +244,10 @@ void setusercharsize(int multx, int divx, int multy, int divy);
 void outtextxy(int x, int y, const char *textstring);
 int textwidth(const char *textstring);
 int textheight(const char *textstring);
+// Not of the classic set: the box of the pixels that outtextxy(x, y, textstring) would set in
+// the current text settings, unclipped, relative to the viewport. The stroked face's
+// descenders, slashes, brackets and the accents of its capitals reach outside the box of
+// textwidth and textheight, and this box takes them in.
+void gettextink(int x, int y, const char *textstring, textinktype *ink);
 
 }  // namespace gfx

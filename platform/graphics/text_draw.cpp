@@ -1,4 +1,5 @@
-// Drawing and measuring text: outtextxy, textwidth, textheight.
+// Drawing and measuring text: outtextxy, textwidth, textheight, and gettextink, the box of
+// the pixels that a text sets.
 //
 // The default font is the 8 x 8 bitmap face, each of its pixels a size x size block. Every
 // other font number draws the stroked face, whose size 4 is its own size (a capital about 7
@@ -88,7 +89,9 @@ placement place(const text_style &style, int x, int y, int w, int h) {
     return {x - along_shift[style.horiz], y - top_shift[style.vert], false};
 }
 
-void draw_bitmap_glyph(const placement &where, int pen, int size, unsigned char ch, int colour) {
+template <class Pixel>
+void lay_out_bitmap_glyph(const placement &where, int pen, int size, unsigned char ch,
+                          Pixel pixel) {
     const uint8_t *rows = detail::bitmap_face_8x8[ch];
     for (int row = 0; row < bitmap_cell; ++row) {
         for (int col = 0; col < bitmap_cell; ++col) {
@@ -97,14 +100,16 @@ void draw_bitmap_glyph(const placement &where, int pen, int size, unsigned char 
                 for (int dx = 0; dx < size; ++dx) {
                     int sx, sy;
                     where.to_screen(pen + col * size + dx, row * size + dy, sx, sy);
-                    detail::plot(sx, sy, colour);
+                    pixel(sx, sy);
                 }
             }
         }
     }
 }
 
-void draw_stroked_glyph(const placement &where, int pen, const stroke_scale &s, unsigned char ch) {
+template <class Segment>
+void lay_out_stroked_glyph(const placement &where, int pen, const stroke_scale &s, unsigned char ch,
+                           Segment segment) {
     const detail::stroke_glyph &glyph = detail::stroked_glyphs[ch];
     const detail::stroke_point *points = detail::stroked_points + glyph.first;
     bool have_previous = false;
@@ -118,10 +123,29 @@ void draw_stroked_glyph(const placement &where, int pen, const stroke_scale &s, 
         const int across = round_div((points[i].y - detail::stroke_cap_top) * s.num_y, s.den_y);
         int sx, sy;
         where.to_screen(along, across, sx, sy);
-        if (have_previous) detail::stroke(px, py, sx, sy);
+        if (have_previous) segment(px, py, sx, sy);
         px = sx;
         py = sy;
         have_previous = true;
+    }
+}
+
+// Lays out the ink of a text at (x, y) in the current text settings, glyph by glyph: each
+// stroke of the stroked face as segments from one screen point to the next, each pixel of the
+// bitmap face as a point. Drawing and measuring the ink both walk this one layout.
+template <class Segment, class Pixel>
+void lay_out_ink(const text_style &style, int x, int y, const char *text, Segment segment,
+                 Pixel pixel) {
+    const placement where = place(style, x, y, text_width(style, text), text_height(style));
+    const stroke_scale s = scale_of(style);
+    int pen = 0;
+    for (const char *p = text; *p; ++p) {
+        const auto ch = static_cast<unsigned char>(*p);
+        if (is_stroked(style))
+            lay_out_stroked_glyph(where, pen, s, ch, segment);
+        else
+            lay_out_bitmap_glyph(where, pen, style.charsize, ch, pixel);
+        pen += glyph_advance(style, ch);
     }
 }
 
@@ -139,21 +163,35 @@ int textwidth(const char *textstring) {
 
 void outtextxy(int x, int y, const char *textstring) {
     if (!textstring || !*textstring) return;
-    const text_style &style = detail::current_text_style();
-    const placement where = place(style, x, y, text_width(style, textstring), text_height(style));
-    const stroke_scale scale = scale_of(style);
     const int colour = getcolor();
-    int pen = 0;
-    for (const char *p = textstring; *p; ++p) {
-        const auto ch = static_cast<unsigned char>(*p);
-        if (is_stroked(style))
-            draw_stroked_glyph(where, pen, scale,
-                               ch);  // solid 1-pixel strokes, whatever the line style
-        else
-            draw_bitmap_glyph(where, pen, style.charsize, ch, colour);
-        pen += glyph_advance(style, ch);
-    }
+    // Solid 1-pixel strokes, whatever the line style.
+    lay_out_ink(
+        detail::current_text_style(), x, y, textstring,
+        [](int x1, int y1, int x2, int y2) { detail::stroke(x1, y1, x2, y2); },
+        [colour](int px, int py) { detail::plot(px, py, colour); });
     detail::touch();
+}
+
+void gettextink(int x, int y, const char *textstring, textinktype *ink) {
+    if (!ink) return;
+    *ink = {0, 0, -1, -1};
+    if (!textstring) return;
+    bool any = false;
+    auto take = [&](int px, int py) {
+        if (!any || px < ink->left) ink->left = px;
+        if (!any || px > ink->right) ink->right = px;
+        if (!any || py < ink->top) ink->top = py;
+        if (!any || py > ink->bottom) ink->bottom = py;
+        any = true;
+    };
+    // A solid line sets its two ends and nothing outside the box they span.
+    lay_out_ink(
+        detail::current_text_style(), x, y, textstring,
+        [&](int x1, int y1, int x2, int y2) {
+            take(x1, y1);
+            take(x2, y2);
+        },
+        take);
 }
 
 }  // namespace gfx

@@ -72,11 +72,11 @@ TEST_F(StrokedCoverage, EveryCodePage437LetterHasAGlyphThatDraws) {
     }
 }
 
-// Every glyph lies inside the height that the face reports, from the text's top to its
-// textheight, at the sizes the screens use and far beyond: the bands blanked around a text
-// (two pixels above to four below) then take all of it away, and a frame drawn around a
-// text never meets its descenders, slashes, brackets or cedillas.
-TEST_F(StrokedCoverage, EveryGlyphStaysInsideTheTextHeightAtEverySize) {
+// The face reaches outside the text height (descenders, cedillas, slashes, brackets, the
+// accents of capitals), and the ink box that the library reports takes in exactly the pixels
+// that every glyph sets, at the sizes the screens use and far beyond: a screen that blanks a
+// text through that box leaves nothing of it behind.
+TEST_F(StrokedCoverage, TheInkBoxIsExactlyWhatEveryGlyphSetsAtEverySize) {
     struct size {
         int multy, divy;  // of the size-4 face
     };
@@ -84,29 +84,24 @@ TEST_F(StrokedCoverage, EveryGlyphStaysInsideTheTextHeightAtEverySize) {
         gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
         gfx::setusercharsize(1, 1, s.multy, s.divy);
         gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 0);
-        const int height = gfx::textheight("M");
         for (int c = 1; c < 256; ++c) {
+            SCOPED_TRACE("byte " + std::to_string(c) + " at " + std::to_string(s.multy) + "/" +
+                         std::to_string(s.divy));
             const char one[2] = {static_cast<char>(c), 0};
-            const ink_box box = draw_and_measure(100, 100, one);
-            if (box.empty()) continue;
-            EXPECT_GE(box.top, 100) << "byte " << c << " at " << s.multy << "/" << s.divy;
-            EXPECT_LE(box.bottom, 100 + height)
-                << "byte " << c << " at " << s.multy << "/" << s.divy;
+            EXPECT_EQ(reported_ink(100, 100, one), draw_and_measure(100, 100, one));
         }
     }
 }
 
-// An accented letter shows its accent: it differs from the base letter, an accent above
-// reaches higher than a lower-case base (on an i, whose dot it replaces, higher than the
-// x-height), a cedilla hangs from the letter down to the baseline, where the letter itself
-// ended (the letter is shortened to make room), and a capital keeps its accent inside the
-// cap height so a title at the top of the screen loses nothing.
-TEST_F(StrokedCoverage, AccentedLettersShowTheirAccentInsideTheLetterCell) {
+// An accented letter is its base letter, whole, with the accent: an accent above reaches
+// higher than the base (on an i, whose dot it replaces, higher than the x-height; on a
+// capital above the capitals), a cedilla hangs below the baseline.
+TEST_F(StrokedCoverage, AccentedLettersAreTheWholeBaseLetterWithTheirAccent) {
     use_screen_style();
     struct pair {
         unsigned char accented;
         char base;
-        enum { above, on_dotless_i, below, capital } where;
+        enum { above, on_dotless_i, below } where;
     };
     const pair pairs[] = {
         {0xa0, 'a', pair::above},        {0x85, 'a', pair::above},
@@ -121,11 +116,10 @@ TEST_F(StrokedCoverage, AccentedLettersShowTheirAccentInsideTheLetterCell) {
         {0x81, 'u', pair::above},        {0x96, 'u', pair::above},
         {0x97, 'u', pair::above},        {0xa4, 'n', pair::above},
         {0x87, 'c', pair::below},        {0x80, 'C', pair::below},
-        {0x90, 'E', pair::capital},      {0x99, 'O', pair::capital},
-        {0x8e, 'A', pair::capital},      {0x8f, 'A', pair::capital},
-        {0x9a, 'U', pair::capital},      {0xa5, 'N', pair::capital},
+        {0x90, 'E', pair::above},        {0x99, 'O', pair::above},
+        {0x8e, 'A', pair::above},        {0x8f, 'A', pair::above},
+        {0x9a, 'U', pair::above},        {0xa5, 'N', pair::above},
     };
-    const int height = gfx::textheight("M");
     const int x_height_top = draw_and_measure(100, 100, "n").top;
     for (const pair &p : pairs) {
         SCOPED_TRACE("byte " + std::to_string(p.accented));
@@ -134,17 +128,22 @@ TEST_F(StrokedCoverage, AccentedLettersShowTheirAccentInsideTheLetterCell) {
         const ink_box plain = draw_and_measure(100, 100, base);
         const std::vector<unsigned char> plain_pixels = screen_snapshot();
         const ink_box marked = draw_and_measure(100, 100, accented);
-        EXPECT_NE(screen_snapshot(), plain_pixels);
+        const std::vector<unsigned char> marked_pixels = screen_snapshot();
+        EXPECT_NE(marked_pixels, plain_pixels);
+        // The i loses its dot to the accent; every other base letter is there whole.
+        if (p.where != pair::on_dotless_i)
+            for (std::size_t i = 0; i < plain_pixels.size(); ++i)
+                ASSERT_TRUE(plain_pixels[i] == 0 || marked_pixels[i] != 0)
+                    << "a stroke of the base letter is missing";
         switch (p.where) {
-        case pair::above: EXPECT_LT(marked.top, plain.top); break;
+        case pair::above:
+            EXPECT_LT(marked.top, plain.top);
+            EXPECT_EQ(marked.bottom, plain.bottom);
+            break;
         case pair::on_dotless_i: EXPECT_LT(marked.top, x_height_top); break;
         case pair::below:
             EXPECT_EQ(marked.top, plain.top);
-            EXPECT_EQ(marked.bottom, plain.bottom);
-            break;
-        case pair::capital:
-            EXPECT_GE(marked.top, 100 - 1);
-            EXPECT_LE(marked.bottom, 100 + height + 1);
+            EXPECT_GT(marked.bottom, plain.bottom);
             break;
         }
     }

@@ -35,3 +35,13 @@ ink_box draw_and_measure(int x, int y, const char *text) {
     gfx::outtextxy(x, y, text);
     return screen_ink();
 }
+
+ink_box reported_ink(int x, int y, const char *text) {
+    gfx::textinktype ink{};
+    gfx::gettextink(x, y, text, &ink);
+    if (ink.right < ink.left) return {gfx::getmaxx() + 1, gfx::getmaxy() + 1, -1, -1};
+    gfx::viewporttype viewport{};
+    gfx::getviewsettings(&viewport);
+    return {ink.left + viewport.left, ink.top + viewport.top, ink.right + viewport.left,
+            ink.bottom + viewport.top};
+}

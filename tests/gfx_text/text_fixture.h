@@ -24,3 +24,6 @@ std::vector<unsigned char> screen_snapshot();
 
 // Clears the screen, draws the text and reads back the box of its ink.
 ink_box draw_and_measure(int x, int y, const char *text);
+// The box of the text's ink as the library reports it, moved from the viewport to the whole
+// screen; empty as draw_and_measure's is when the text sets no pixel.
+ink_box reported_ink(int x, int y, const char *text);

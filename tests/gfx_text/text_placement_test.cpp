@@ -78,6 +78,39 @@ TEST_F(TextPlacement, StrokedTextIsCentredOnThePoint) {
     EXPECT_EQ(corner.top, 100);
 }
 
+// The ink box that the library reports is the box of the pixels the same text sets, in every
+// font, direction, size and justification, relative to the viewport as outtextxy is.
+TEST_F(TextPlacement, TheInkBoxIsWhereTheTextLandsInEveryStyle) {
+    struct style {
+        int font, direction, size, horiz, vert;
+    };
+    const style styles[] = {
+        {gfx::SMALL_FONT, gfx::HORIZ_DIR, 4, gfx::LEFT_TEXT, gfx::TOP_TEXT},
+        {gfx::SMALL_FONT, gfx::HORIZ_DIR, 10, gfx::CENTER_TEXT, gfx::BOTTOM_TEXT},
+        {gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 7, gfx::RIGHT_TEXT, gfx::CENTER_TEXT},
+        {gfx::SMALL_FONT, gfx::VERT_DIR, 6, gfx::LEFT_TEXT, gfx::BOTTOM_TEXT},
+        {gfx::SMALL_FONT, gfx::VERT_DIR, 9, gfx::RIGHT_TEXT, gfx::TOP_TEXT},
+        {gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 3, gfx::CENTER_TEXT, gfx::CENTER_TEXT},
+        {gfx::DEFAULT_FONT, gfx::VERT_DIR, 2, gfx::RIGHT_TEXT, gfx::BOTTOM_TEXT},
+    };
+    const int vp_left = 40, vp_top = 30;
+    gfx::setviewport(vp_left, vp_top, gfx::getmaxx(), gfx::getmaxy(), 0);
+    for (const style &s : styles) {
+        gfx::settextstyle(s.font, s.direction, s.size);
+        gfx::settextjustify(s.horiz, s.vert);
+        for (const char *text : {"mg/l (S/N)",
+                                 "OP\x80\x99"
+                                 "ES",
+                                 "gjpqy_,;", "\xdb", "  "}) {
+            SCOPED_TRACE(testing::Message() << "font " << s.font << " dir " << s.direction
+                                            << " size " << s.size << ": " << text);
+            EXPECT_EQ(reported_ink(250, 200, text), draw_and_measure(250, 200, text));
+        }
+    }
+    EXPECT_TRUE(reported_ink(250, 200, "").empty());
+    gfx::setviewport(0, 0, gfx::getmaxx(), gfx::getmaxy(), 1);
+}
+
 TEST_F(TextPlacement, DrawingTextKeepsTheCurrentPosition) {
     gfx::moveto(12, 34);
     for (int font : {gfx::DEFAULT_FONT, gfx::SMALL_FONT})

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "headless_session.h"
+#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "toolkit/menus/entry_fields.h"
+#include "toolkit/menus/field_entry.h"
 #include "toolkit/menus/menu.h"
 
 namespace {
@@ -124,6 +127,40 @@ TEST(TextField, PrintableLowerHalfUpToSize) {
         edit_result r = edit(text_field(c.size, c.old_text), c.typed);
         EXPECT_STREQ(r.item.text, c.stored);
         EXPECT_EQ(r.bells, 0);
+    }
+}
+
+// The screen as the library holds it.
+std::vector<uint8_t> framebuffer_pixels() {
+    const gfx::framebuffer_view fb = gfx::framebuffer();
+    return {fb.pixels, fb.pixels + fb.width * fb.height};
+}
+
+// An entry whose letters reach below the baseline and above the capitals, across the field
+// box's edges: each Backspace gives back the screen of the entry one character shorter, the
+// box's frame included, and the finished field gives back the screen before the field.
+TEST(FieldEntry, BackspaceAndFinishTakeAwayEveryPixelOfTheEntry) {
+    for (const char *typed : {"gjpqy", "(S/N)_", "a,b;c|{}"}) {
+        SCOPED_TRACE(typed);
+        start_headless_session("");
+        lg_set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 40, 25);
+        const std::vector<uint8_t> before = framebuffer_pixels();
+        char entry[text_field_size_limit + 2];
+        field_entry field;
+        field_entry_start(&field, 100, 200, 10, false, entry, 'M', 4);
+        std::vector<std::vector<uint8_t>> while_typing{framebuffer_pixels()};
+        for (const char *c = typed; *c; ++c) {
+            field_entry_append(&field, *c);
+            while_typing.push_back(framebuffer_pixels());
+        }
+        for (std::size_t length = while_typing.size() - 1; length > 0; --length) {
+            field_entry_backspace(&field, 2);
+            EXPECT_EQ(framebuffer_pixels(), while_typing[length - 1]) << "at length " << length;
+        }
+        for (const char *c = typed; *c; ++c) field_entry_append(&field, *c);
+        field_entry_finish(&field);
+        EXPECT_EQ(framebuffer_pixels(), before);
+        end_headless_session();
     }
 }
 

@@ -164,6 +164,33 @@ TEST(MenuLegend, BoxesTakeTheirDefaultPositionsPerCoordinate) {
     end_headless_session();
 }
 
+// Texts that reach below the baseline and above the capitals: whatever a pupil does and
+// undoes in a menu (the highlight down and back up, a choice stepped round to where it was,
+// the quit question answered N) leaves the menu exactly as it was.
+TEST(MenuRedraw, WhatIsUndoneLeavesNothingBehind) {
+    const char *const undone[] = {"Down Up", "Space Space Space", "Q N"};
+    for (const char *keys : undone) {
+        SCOPED_TRACE(keys);
+        item3 items[2] = {{choice_at(20, 40),
+                           {"gjpqy", "(S/N)",
+                            "OP\x80\x99"
+                            "ES"}},
+                          {choice_at(20, 90), {"y/q", "[g]", "\x90\x8e"}}};
+        menu_label labels[8];
+        default_labels(labels, 0, 72, 0, 80);
+        set_label(labels[3], "ESPA\x80O g", ' ', 0, -1, -1);
+        set_label(labels[6], "Sair? (S/N) gjpq", 'Y', 0, -1, -1);
+        const std::string before = session_file_path(".before.png");
+        const std::string after = session_file_path(".after.png");
+        start_headless_session("@snap " + before + " " + keys + " @snap " + after + " Enter");
+        EXPECT_EQ(menu_run(items, 2, 3, labels, nullptr, 0), 1);
+        end_headless_session();
+        const rgb_picture first = read_png(before);
+        ASSERT_FALSE(first.pixels.empty());
+        EXPECT_EQ(read_png(after).pixels, first.pixels);
+    }
+}
+
 TEST(MenuBorder, FramesTheMenuAreaWhenAsked) {
     for (int16_t border : {0, 1}) {
         item3 items[1] = {{choice_at(20, 20), {"a", "b", "c"}}};

@@ -10,6 +10,7 @@
 #include "page_file_sum.h"
 #include "sim/intro.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/support/png_reading.h"
 #include "toolkit/pages/data_file_check.h"
 #include "toolkit/pages/page_file.h"
 #include "toolkit/pages/page_lines.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using namespace pages_test;
+using test_support::read_png;
+using test_support::rgb_picture;
 
 int shipped_page_count() {
     std::string text = read_file(shipped("VERDANTO.CRD"));
@@ -69,6 +72,43 @@ TEST_F(Intro, SpacePagesThroughEveryPageOneKeyAPage) {
     for (int page = 1; page <= pages; ++page)
         EXPECT_TRUE(fs::exists(snapshot_dir() / ("intro_page_" + std::to_string(page) + ".png")))
             << page;
+}
+
+// Page 2 as the pupil sees it on VGA: the descenders of "g", "p" and "q" go on below the
+// baseline of their line, down to the row where the face ends them, and no further.
+TEST_F(Intro, PageTwoShowsTheDescendersOfGPAndQBelowTheBaseline) {
+    std::string keys = "Space " + snapshot("intro_page_2_descenders.png");
+    for (int page = 2; page <= shipped_page_count(); ++page) keys += "k ";
+    run_intro(keys + "x");
+    EXPECT_EQ(dos::getch(), 'x');
+    const rgb_picture page = read_png((snapshot_dir() / "intro_page_2_descenders.png").string());
+    ASSERT_EQ(page.width, 640);
+    const uint32_t background = page.at(0, 0);
+    auto ink_in = [&](int row, int left, int right) {
+        int ink = 0;
+        for (int x = left; x <= right; ++x) ink += page.at(x, row) != background;
+        return ink;
+    };
+    struct descender {
+        const char *letter;
+        int baseline_row;  // the lowest row of the line's capitals
+        int last_row;      // the descender's lowest row
+        int left, right;   // the columns of the letter
+    };
+    const descender descenders[] = {
+        {"p of \"Tens uma planta\"", 93, 99, 128, 139},
+        {"g of \"ingredientes\"", 93, 99, 300, 312},
+        {"q of \"A, B e C, que\"", 121, 127, 129, 139},
+        {"g of \"\x85 \xA0gua\"", 121, 127, 290, 301},
+        {"q of \"Conforme as quantidades\"", 177, 183, 166, 177},
+    };
+    for (const descender &d : descenders) {
+        SCOPED_TRACE(d.letter);
+        EXPECT_GT(ink_in(d.baseline_row, d.left, d.right), 0);
+        for (int row = d.baseline_row + 1; row <= d.last_row; ++row)
+            EXPECT_GT(ink_in(row, d.left, d.right), 0) << "row " << row;
+        EXPECT_EQ(ink_in(d.last_row + 1, d.left, d.right), 0) << "row " << d.last_row + 1;
+    }
 }
 
 TEST_F(Intro, SpaceOnASinglePageWaitsForOneMoreKey) {
@@ -286,27 +326,27 @@ TEST_F(Glyphs, AccentedLettersAreTheBaseLetterWithItsMark) {
         const char *accented, *base;
         bool mark_below;
     };
-    for (const accent_case &c :
-         {accent_case{"\x87", "c", true}, accent_case{"\x80", "C", true},
-          accent_case{"\x82", "e", false}, accent_case{"\x88", "e", false},
-          accent_case{"\xA0", "a", false}, accent_case{"\xA3", "u", false}}) {
+    for (const accent_case &c : {accent_case{"\x87", "c", true}, accent_case{"\x80", "C", true},
+                                 accent_case{"\x82", "e", false}, accent_case{"\x88", "e", false},
+                                 accent_case{"\xA0", "a", false}, accent_case{"\xA3", "u", false},
+                                 accent_case{"\x90", "E", false}}) {
         SCOPED_TRACE(c.base);
         const screen base = glyph(c.base);
         const pixel_box base_box = box_of();
         const screen accented = glyph(c.accented);
         const pixel_box accented_box = box_of();
         ASSERT_NE(accented, base);
+        // The base letter's strokes are all there, at their full height ...
+        for (std::size_t i = 0; i < base.size(); ++i)
+            ASSERT_TRUE(base[i] == 0 || accented[i] != 0)
+                << "a stroke of the base letter is missing";
+        // ... and the mark lies below or above them.
         if (c.mark_below) {
-            // A cedilla hangs inside the text height: the letter is shortened above it, from
-            // its own top down to the baseline where it ended.
             EXPECT_EQ(accented_box.top, base_box.top);
-            EXPECT_EQ(accented_box.bottom, base_box.bottom);
+            EXPECT_GT(accented_box.bottom, base_box.bottom);
         } else {
-            // The base letter's strokes are all there, and the mark lies above them.
-            for (std::size_t i = 0; i < base.size(); ++i)
-                ASSERT_TRUE(base[i] == 0 || accented[i] != 0)
-                    << "a stroke of the base letter is missing";
             EXPECT_LT(accented_box.top, base_box.top);
+            EXPECT_EQ(accented_box.bottom, base_box.bottom);
         }
     }
 }

@@ -364,6 +364,24 @@ TEST_F(GrowsimSession, AfterNTheMenuIsAsItWasBeforeTheQuitQuestionOnEveryAdapter
     }
 }
 
+TEST_F(GrowsimSession, TheNextTrialStartsOnTheScreenOfTheFirstOnEveryAdapter) {
+    // The plant, the quantities, the verdict and the retry question, whose "(S/N)" reaches
+    // below the baseline and above the capitals, are all taken away before the next trial.
+    for (const char *adapter :
+         {"vga", "cga", "mcga", "ega", "ega64", "egamono", "ibm8514", "herc", "att400", "pc3270"}) {
+        session s = play("growsim2",
+                         e2_start +
+                             "Enter \"5\" Enter \"Ana\" Enter @snap first.png "
+                             "\"0.02\" Enter \"50\" Enter \".1\" Enter S @snap next.png "
+                             "Enter Enter Enter N" +
+                             quit,
+                         fresh_folder(adapter), adapter);
+        EXPECT_EQ(s.status, 0) << adapter << ": " << s.output;
+        ASSERT_FALSE(s.file("first.png").empty()) << adapter;
+        EXPECT_EQ(s.file("next.png"), s.file("first.png")) << adapter;
+    }
+}
+
 TEST_F(GrowsimSession, AnExtendedKeyOnTheScoreScreensIsOneKey) {
     // Delete sends 0 and then its scan code 83, the code of "S": on the announcement neither
     // half may answer the retry question, on the score table after a problem neither may open

@@ -14,5 +14,6 @@
 #include "toolkit/graphics/points.h"
 #include "toolkit/graphics/polygons.h"
 #include "toolkit/graphics/rounded_frame.h"
+#include "toolkit/graphics/text_blanking.h"
 #include "toolkit/graphics/text_style.h"
 #include "toolkit/graphics/wrappers.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/graphics/graphics.h"
+#include "toolkit/graphics/text_blanking.h"
 #include "toolkit/menus/entry_fields.h"
 #include "toolkit/menus/field_entry.h"
 #include "toolkit/menus/menu_colours.h"
@@ -21,10 +22,16 @@ void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, 
     text[size + 1] = '\0';
     field->box_width = static_cast<int16_t>(gfx::textwidth(text));
     field->box_height = static_cast<int16_t>(gfx::textheight(text) + 4);
-    gfx::rectangle(x - left_margin, y - 2, x + field->box_width, y + field->box_height);
+    field->left_margin = left_margin;
+    draw_field_box(field);
 
     std::memset(text, 0, size + 2u);
     std::memset(field->mask, 0, sizeof field->mask);
+}
+
+void draw_field_box(const field_entry *field) {
+    gfx::rectangle(field->x - field->left_margin, field->y - 2, field->x + field->box_width,
+                   field->y + field->box_height);
 }
 
 const char *field_entry_shown(const field_entry *field) {
@@ -53,8 +60,11 @@ bool field_entry_append(field_entry *field, char c) {
 void field_entry_backspace(field_entry *field, int16_t extra_height) {
     if (field->length == 0) return;
     const char *shown = field_entry_shown(field);
-    gfx::bar(field->x, field->y, field->x + gfx::textwidth(shown),
-             field->y + gfx::textheight(shown) + extra_height);
+    bar_over_text(field->x, field->y, field->x + gfx::textwidth(shown),
+                  field->y + gfx::textheight(shown) + extra_height, field->x, field->y, shown);
+    // The entry's ink crosses the box's edges (a descender, a bracket), so the blanking took
+    // part of the frame with it.
+    draw_field_box(field);
     --field->length;
     field->text[field->length] = '\0';
     field->mask[field->length] = '\0';
@@ -62,5 +72,6 @@ void field_entry_backspace(field_entry *field, int16_t extra_height) {
 }
 
 void field_entry_finish(const field_entry *field) {
-    gfx::bar(field->x - 4, field->y - 2, field->x + field->box_width, field->y + field->box_height);
+    bar_over_text(field->x - 4, field->y - 2, field->x + field->box_width,
+                  field->y + field->box_height, field->x, field->y, field_entry_shown(field));
 }

@@ -13,12 +13,15 @@ struct field_entry {
     uint16_t length;
     int16_t box_width;  // the field box, from the sample text
     int16_t box_height;
+    int16_t left_margin;  // the box's left edge, this far left of x
 };
 
 // Starts an empty entry in `text` for the field at device (x, y), and draws the field box
 // sized for size + 1 copies of `sample_letter` (the box's left edge `left_margin` pixels out).
 void field_entry_start(field_entry *field, int16_t x, int16_t y, uint16_t size, bool masked,
                        char *text, char sample_letter, int16_t left_margin);
+// Draws the field box's frame in the current colour.
+void draw_field_box(const field_entry *field);
 const char *field_entry_shown(const field_entry *field);
 // Reads the next key with the blinking cursor after the shown entry.
 uint8_t field_entry_read_key(const field_entry *field);

@@ -35,14 +35,28 @@ void draw_menu_border() {
     gfx::rectangle(0, 3 * h / 2, device_max_x(), device_max_y() - 3 * h);
 }
 
-void draw_confirm_prompt(const menu_label *labels) {
+namespace {
+
+// The quit question is centred on its point: `use` gets the point under that justification.
+template <class Use>
+void at_confirm_prompt(const menu_label *labels, Use use) {
     const menu_label &question = labels[LABEL_CONFIRM];
-    gfx::setcolor(menu_colour_label);
     gfx::settextjustify(gfx::CENTER_TEXT, gfx::TOP_TEXT);
     point p = label_point(&question, static_cast<int16_t>(device_max_x() / 2),
                           current_menu_metrics().legend_y);
-    gfx::outtextxy(p.x, p.y, question.text);
+    use(p, question.text);
     gfx::settextjustify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+}
+
+}  // namespace
+
+void draw_confirm_prompt(const menu_label *labels) {
+    gfx::setcolor(menu_colour_label);
+    at_confirm_prompt(labels, [](point p, const char *text) { gfx::outtextxy(p.x, p.y, text); });
+}
+
+void bar_confirm_prompt_ink(const menu_label *labels) {
+    at_confirm_prompt(labels, [](point p, const char *text) { bar_text_ink(p.x, p.y, text); });
 }
 
 void draw_menu_item(const menu_item *item, int16_t options_per_item, int16_t flags) {
@@ -54,7 +68,7 @@ void draw_menu_item(const menu_item *item, int16_t options_per_item, int16_t fla
     int th = gfx::textheight(shown);
     if (flags & REDRAW_ERASE) {
         gfx::setfillstyle(gfx::EMPTY_FILL, menu_colour_background);
-        gfx::bar(p.x - 4, p.y - 2, p.x + tw + 2, p.y + th + 4);
+        bar_over_text(p.x - 4, p.y - 2, p.x + tw + 2, p.y + th + 4, p.x, p.y, shown);
     }
     if (flags & REDRAW_TEXT) {
         gfx::setcolor(item->type == MENU_LABEL ? menu_colour_label : menu_colour_value);

@@ -25,6 +25,15 @@ void legend_points(const menu_label *labels, point out[5]) {
         out[i] = label_point(&labels[LABEL_PREVIOUS + i], default_x[i], b);
 }
 
+namespace {
+
+// A label whose text is drawn as text: not empty, not an arrow or other control code.
+bool label_is_text(const menu_label &label) {
+    return static_cast<unsigned char>(label.text[0]) >= ' ';
+}
+
+}  // namespace
+
 void draw_key_legend(const menu_label *labels, bool accept_alone) {
     point at[5];
     legend_points(labels, at);
@@ -49,4 +58,12 @@ void clear_key_legend(const menu_label *labels) {
     }
     gfx::setfillstyle(gfx::EMPTY_FILL, menu_colour_background);
     gfx::bar(0, top - 2, device_max_x(), top + m.letter_height + 4);
+    // The row shows either the labels or the quit question: the ink of both goes with it.
+    point at[5];
+    legend_points(labels, at);
+    for (int16_t role = LABEL_PREVIOUS; role <= LABEL_QUIT; ++role)
+        if (label_is_text(labels[role]))
+            bar_text_ink(at[role - LABEL_PREVIOUS].x, at[role - LABEL_PREVIOUS].y,
+                         labels[role].text);
+    bar_confirm_prompt_ink(labels);
 }

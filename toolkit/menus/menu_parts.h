@@ -63,6 +63,8 @@ void draw_menu(menu_state *menu, int16_t border);
 void draw_menu_title(const menu_label *labels);
 void draw_menu_border();
 void draw_confirm_prompt(const menu_label *labels);
+// Fills the box of the quit question's ink, in the current fill settings.
+void bar_confirm_prompt_ink(const menu_label *labels);
 void draw_menu_item(const menu_item *item, int16_t options_per_item, int16_t flags);
 
 // ---- Key legend (menu_legend.cpp) -----------------------------------------------------------

@@ -151,6 +151,11 @@ def write_bitmap_faces(path, faces):
 # stroke is a list of (x, y) points in Hershey units, y downwards, capitals from -12 to 9.
 
 CAP_TOP, BASELINE, X_HEIGHT = -12, 9, -5
+DESCENDER_BOTTOM = 16  # where g, p, q and y end
+# An accent sits two units clear of the letter it marks: from the capitals' top down to above
+# the x-height on a small letter, above the capitals' top on a capital.
+SMALL_ACCENT_TOP, SMALL_ACCENT_BOTTOM = CAP_TOP, X_HEIGHT - 2
+CAPITAL_ACCENT_TOP, CAPITAL_ACCENT_BOTTOM = CAP_TOP - 6, CAP_TOP - 2
 
 
 def load_hershey(path):
@@ -197,13 +202,6 @@ def with_strokes(glyph, extra):
     return glyph[0], glyph[1], glyph[2] + extra
 
 
-def squeeze_capital(glyph):
-    """A capital shortened from below the accent, so the accent stays inside the cap height."""
-    top = -6
-    return transform(glyph, fy=lambda y: top + (y - CAP_TOP) * (BASELINE - top) / (BASELINE - CAP_TOP)
-                     if y <= BASELINE else y)
-
-
 def dot(x, y):
     return [(x - 1, y), (x, y - 1), (x + 1, y), (x, y + 1), (x - 1, y)]
 
@@ -235,8 +233,8 @@ def accented(base, kind, capital):
     if kind == "cedilla":
         return with_strokes(base, accent_strokes(kind, cx, 0, 0))
     if capital:
-        return with_strokes(squeeze_capital(base), accent_strokes(kind, cx, CAP_TOP, -8))
-    return with_strokes(base, accent_strokes(kind, cx, CAP_TOP, -7))
+        return with_strokes(base, accent_strokes(kind, cx, CAPITAL_ACCENT_TOP, CAPITAL_ACCENT_BOTTOM))
+    return with_strokes(base, accent_strokes(kind, cx, SMALL_ACCENT_TOP, SMALL_ACCENT_BOTTOM))
 
 
 def dotless(glyph):
@@ -286,9 +284,9 @@ BOX_ARMS = {
     209: (0, 1, 2, 2), 210: (0, 2, 1, 1), 211: (2, 0, 0, 1), 212: (1, 0, 0, 2), 213: (0, 1, 0, 2),
     214: (0, 2, 0, 1), 215: (2, 2, 1, 1), 216: (1, 1, 2, 2), 217: (1, 0, 1, 0), 218: (0, 1, 0, 1),
 }
-# The cell of the box and block signs is the text's own height, like every other glyph's.
-CELL_LEFT, CELL_RIGHT, CELL_TOP, CELL_BOTTOM = -8, 8, CAP_TOP, BASELINE
-CELL_MID_Y = (CELL_TOP + CELL_BOTTOM) // 2
+# The cell of the box and block signs reaches from the capitals' top down to the descenders'
+# bottom, so that signs on lines one above the other join.
+CELL_LEFT, CELL_RIGHT, CELL_TOP, CELL_BOTTOM, CELL_MID_Y = -8, 8, CAP_TOP, DESCENDER_BOTTOM, 2
 
 
 def box_glyph(arms):
@@ -307,37 +305,7 @@ def box_glyph(arms):
     return CELL_LEFT, CELL_RIGHT, strokes
 
 
-# Signs that hang below the baseline as a whole: raised until they end on it, unchanged.
-RAISED_WHOLE = {ord(","), ord(";"), ord("_")}
-
-
-def within_text_height(code, glyph):
-    """The glyph inside the height that the face reports, from the capitals' top to the baseline.
-
-    Every blanking of a text and every frame drawn around one is measured from that height, so
-    ink above or below it would be left behind or cross the frame, at every size. A glyph that
-    reaches out (descenders, cedillas, slashes, brackets) is compressed into the height from
-    where its ink starts, so its shape stays as it was, only shorter; a comma or an underscore
-    is raised instead.
-    """
-    ys = [y for s in glyph[2] for _, y in s]
-    if not ys:
-        return glyph
-    low, high = min(ys), max(ys)
-    if low >= CAP_TOP and high <= BASELINE:
-        return glyph
-    if code in RAISED_WHOLE and high - low <= BASELINE - CAP_TOP:
-        return transform(glyph, fy=lambda y: y - max(0, high - BASELINE))
-    top, bottom = max(low, CAP_TOP), min(high, BASELINE)
-    return transform(glyph, fy=lambda y: top + (y - low) * (bottom - top) / (high - low))
-
-
 def stroked_face(hershey):
-    return [within_text_height(code, glyph) for code, glyph in enumerate(reaching_face(hershey))]
-
-
-def reaching_face(hershey):
-    """The face as drawn from its sources, some glyphs reaching out of the text height."""
     roman = load_hershey(os.path.join(hershey, "rowmans.jhf"))
     greek = load_hershey(os.path.join(hershey, "greeks.jhf"))
     if len(roman) < 96 or len(greek) < 96:
