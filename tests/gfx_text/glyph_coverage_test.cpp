@@ -131,10 +131,12 @@ TEST_F(StrokedCoverage, AccentedLettersAreTheWholeBaseLetterWithTheirAccent) {
         const std::vector<unsigned char> marked_pixels = screen_snapshot();
         EXPECT_NE(marked_pixels, plain_pixels);
         // The i loses its dot to the accent; every other base letter is there whole.
-        if (p.where != pair::on_dotless_i)
-            for (std::size_t i = 0; i < plain_pixels.size(); ++i)
+        if (p.where != pair::on_dotless_i) {
+            for (std::size_t i = 0; i < plain_pixels.size(); ++i) {
                 ASSERT_TRUE(plain_pixels[i] == 0 || marked_pixels[i] != 0)
                     << "a stroke of the base letter is missing";
+            }
+        }
         switch (p.where) {
         case pair::above:
             EXPECT_LT(marked.top, plain.top);
