@@ -1,14 +1,19 @@
-// Reading and checking history files from their bytes.
+// Reading and checking history files a block at a time.
 #include "report/history_reading.h"
 
-#include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
-#include "platform/dos/codepage.h"
+#include "report/messages.h"
+#include "report/shown_text.h"
 #include "sim/trial_record.h"
 
 namespace {
+
+// Bytes asked of the source at a time: a whole number of records of either edition would not
+// matter, since a record cut by the block's end is carried over to the next.
+constexpr std::size_t block_size = 1 << 18;
 
 // One record's fields, and whether every field ends (has its NUL) inside its width.
 struct record_view {
@@ -42,8 +47,8 @@ constexpr record_view (*record_views[])(const char *) = {view_of<dados_aluno_e1>
                                                          view_of<dados_aluno_e2>};
 static_assert(std::size(record_views) == std::size(edition_table));
 
-record_view view_at(const edition_settings &settings, const char *bytes, std::size_t index) {
-    return record_views[&settings - edition_table](bytes + index * settings.record_size);
+record_view view_at(const edition_settings &settings, const char *record) {
+    return record_views[&settings - edition_table](record);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -73,53 +78,53 @@ bool is_number_text(std::string_view s) {
     return true;
 }
 
-// A stored text for a message: printable ASCII as it is, any other byte as \xNN, so that no
-// byte of the file reaches the terminal as a control sequence.
-std::string shown(std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out + "\"";
-}
-
 // Why a record does not fit the edition, or "" when it fits.
 std::string record_fault(const edition_settings &settings, const record_view &r) {
     const trial_fields &f = r.fields;
-    if (!r.every_field_ends) return "a field runs past its width without ending";
-    if (!is_number_text(f.nro)) return "the pupil's number " + shown(f.nro) + " is not a number";
+    if (!r.every_field_ends) return dos::translated("a field runs past its width without ending");
+    if (!is_number_text(f.nro))
+        return message(dos::translated("the pupil's number %s is not a number"),
+                       stored_text_shown(f.nro).c_str());
     for (std::string_view q : {f.ingr_A, f.ingr_B, f.ingr_C})
-        if (!is_quantity_text(q)) return "the quantity " + shown(q) + " is not a number";
+        if (!is_quantity_text(q))
+            return message(dos::translated("the quantity %s is not a number"),
+                           stored_text_shown(q).c_str());
     const bool problem_fits = (f.prob.size() == 1 && is_problem_digit(f.prob[0])) ||
                               (settings.random_choice_allowed && f.prob.size() == 2 &&
                                is_problem_digit(f.prob[0]) && f.prob[1] == 'A');
     if (!problem_fits)
-        return "the problem " + shown(f.prob) + " is not " +
-               (settings.random_choice_allowed ? "1 to 6 or 1A to 6A" : "1 to 6");
+        return message(settings.random_choice_allowed
+                           ? dos::translated("the problem %s is not 1 to 6 or 1A to 6A")
+                           : dos::translated("the problem %s is not 1 to 6"),
+                       stored_text_shown(f.prob).c_str());
     if (f.pontuacao != "0" && !is_height_text(f.pontuacao))
-        return "the result " + shown(f.pontuacao) + " is neither \"0\" nor a height like 7.312m";
+        return message(dos::translated("the result %s is neither \"0\" nor a height like 7.312m"),
+                       stored_text_shown(f.pontuacao).c_str());
     return "";
 }
 
-struct file_fault {
-    std::size_t record = 0;  // from 0
-    std::string reason;      // "" when every record fits
-};
+bool every_record_fits(const edition_settings &settings, const char *bytes, std::size_t size) {
+    if (size < settings.record_size) return false;
+    for (std::size_t at = 0; at + settings.record_size <= size; at += settings.record_size)
+        if (!record_fault(settings, view_at(settings, bytes + at)).empty()) return false;
+    return true;
+}
 
-file_fault first_fault(const edition_settings &settings, const std::string &bytes) {
-    const std::size_t count = bytes.size() / settings.record_size;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string reason = record_fault(settings, view_at(settings, bytes.data(), i));
-        if (!reason.empty()) return {i, reason};
-    }
-    return {};
+// The refusal of a file at its record (from 0); first_block holds the file's first bytes, so
+// that a file renamed from the other edition says so and spares the teacher the guess.
+std::string refusal(std::string_view shown_name, const edition_settings &settings,
+                    uint64_t record, const std::string &reason, const char *first_block,
+                    std::size_t first_block_size) {
+    std::string said = message(
+        dos::translated("%s: not a history file of edition %d (%zu-byte records): record %llu: %s"),
+        std::string(shown_name).c_str(), settings.number, settings.record_size,
+        static_cast<unsigned long long>(record + 1), reason.c_str());
+    for (const edition_settings &other : edition_table)
+        if (&other != &settings && first_block &&
+            every_record_fits(other, first_block, first_block_size))
+            said += message(dos::translated("; its records fit edition %d (%s)"), other.number,
+                            other.history_file);
+    return said;
 }
 
 // The last part of a path, with either kind of separator.
@@ -156,72 +161,52 @@ const edition_settings *edition_from_name(std::string_view name) {
     return nullptr;
 }
 
-std::string read_history(std::string name, std::string bytes, const edition_settings *fallback,
-                         history_file &out) {
-    const edition_settings *settings = edition_from_name(name);
-    if (!settings) settings = fallback;
-    if (!settings)
-        return name + ": the name does not tell the edition (" + edition_table[0].history_file +
-               " or " + edition_table[1].history_file + ")";
-    const file_fault fault = first_fault(*settings, bytes);
-    if (!fault.reason.empty()) {
-        std::string message = name + ": not a history file of edition " +
-                              std::to_string(settings->number) + " (" +
-                              std::to_string(settings->record_size) + "-byte records): record " +
-                              std::to_string(fault.record + 1) + ": " + fault.reason;
-        // A file renamed from the other edition says so, to spare the teacher the guess.
-        for (const edition_settings &other : edition_table)
-            if (&other != settings && bytes.size() >= other.record_size &&
-                first_fault(other, bytes).reason.empty())
-                message += "; its records fit edition " + std::to_string(other.number) + " (" +
-                           other.history_file + ")";
-        return message;
+std::string edition_not_told(std::string_view shown_name) {
+    return message(dos::translated("%s: the name does not tell the edition (%s or %s)"),
+                   std::string(shown_name).c_str(), edition_table[0].history_file,
+                   edition_table[1].history_file);
+}
+
+std::string read_history(std::string_view shown_name, const edition_settings &settings,
+                         const block_reader &read, uint64_t record_limit,
+                         const std::function<void(const trial_fields &, uint64_t)> &each,
+                         history_extent &out) {
+    out = history_extent{};
+    const std::size_t size = settings.record_size;
+    std::vector<char> block(block_size + size);
+    std::size_t held = 0;  // bytes in block, from a record's start
+    bool first = true;
+    while (out.records < record_limit) {
+        std::string error;
+        const long long got = read(block.data() + held, block_size, error);
+        if (got < 0) return std::string(shown_name) + ": " + error;
+        held += static_cast<std::size_t>(got);
+        std::size_t at = 0;
+        for (; at + size <= held && out.records < record_limit; at += size) {
+            const record_view r = view_at(settings, block.data() + at);
+            const std::string fault = record_fault(settings, r);
+            if (!fault.empty())
+                return refusal(shown_name, settings, out.records, fault,
+                               first ? block.data() : nullptr, held);
+            each(r.fields, out.records);
+            ++out.records;
+        }
+        held -= at;
+        std::memmove(block.data(), block.data() + at, held);
+        first = false;
+        if (got == 0) break;
     }
-    const std::size_t torn = bytes.size() % settings->record_size;
-    bytes.resize(bytes.size() - torn);
-    out = history_file{std::move(name), settings, std::move(bytes), torn};
+    out.torn_tail = out.records < record_limit ? held : 0;
     return "";
-}
-
-std::size_t trial_count(const history_file &file) {
-    return file.bytes.size() / file.settings->record_size;
-}
-
-trial_fields trial_at(const history_file &file, std::size_t index) {
-    return view_at(*file.settings, file.bytes.data(), index).fields;
 }
 
 int problem_number(const trial_fields &t) { return t.prob[0] - '0'; }
 
 bool drawn_at_random(const trial_fields &t) { return t.prob.size() == 2; }
 
-bool plant_grew(const trial_fields &t) { return t.pontuacao.size() > 1; }
-
-std::string_view height_digits(const trial_fields &t) {
-    return plant_grew(t) ? t.pontuacao.substr(0, t.pontuacao.size() - 1) : std::string_view();
-}
-
-int height_mm(const trial_fields &t) {
-    if (!plant_grew(t)) return 0;
-    const std::string_view p = t.pontuacao;
-    return (p[0] - '0') * 1000 + (p[2] - '0') * 100 + (p[3] - '0') * 10 + (p[4] - '0');
-}
-
 std::string_view pupil_number(const trial_fields &t) {
     std::string_view n = t.nro;
     while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
     while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
     return n;
-}
-
-std::string utf8_text(std::string_view cp437) {
-    std::string out;
-    out.reserve(cp437.size());
-    for (unsigned char c : cp437) {
-        if (c >= 0x20 && c < 0x7F)
-            out += static_cast<char>(c);
-        else
-            out += dos::internal::utf8_from_cp437(c);
-    }
-    return out;
 }

@@ -1,10 +1,15 @@
-// The report page: a heading with the files read, the class's chart and table, then a section
-// per pupil with the marks, the chart of the trials and the table of the trials.
+// The report page: a heading with the date and the files read, the summaries per problem, the
+// class's chart and table, then a section per pupil.
 #include "report/html_report.h"
 
+#include <algorithm>
+#include <string>
+
 #include "report/charts.h"
-#include "report/class_results.h"
+#include "report/dates.h"
 #include "report/markup.h"
+#include "report/trial_table.h"
+#include "sim/growth_formula.h"
 
 namespace {
 
@@ -12,17 +17,21 @@ constexpr std::string_view page_title = "VERDANTO — resultados da turma";
 
 // A4 paper with margins of 15 mm leaves 180 mm, the chart's width at 96 pixels an inch. A
 // heading stays on the page of its chart; a long table repeats its heading row on every page.
+// A long path or an unbroken name wraps anywhere rather than widen its table past the page; the
+// report's own words in a table wrap only between words.
 constexpr std::string_view style_sheet = R"(
 @page { size: A4; margin: 15mm; }
 body { font-family: "DejaVu Sans", Verdana, sans-serif; font-size: 11pt; color: #212121;
        max-width: 720px; margin: 16px auto; }
 h1 { font-size: 18pt; margin: 0 0 4px; }
 h2 { font-size: 14pt; margin: 20px 0 4px; break-after: avoid; }
-p { margin: 4px 0; }
-.files { color: #616161; }
-table { border-collapse: collapse; margin: 8px 0; }
-th, td { border: 1px solid #bdbdbd; padding: 2px 6px; text-align: left; }
-td.n { text-align: right; }
+h3 { font-size: 11pt; margin: 12px 0 4px; break-after: avoid; }
+p, li { margin: 4px 0; }
+h1, h2, h3, p, li, .u { overflow-wrap: anywhere; }
+.files, .made { color: #616161; }
+table { border-collapse: collapse; margin: 8px 0; max-width: 100%; }
+th, td { border: 1px solid #bdbdbd; padding: 2px 6px; text-align: left; vertical-align: top; }
+td.n { text-align: right; white-space: nowrap; }
 tr, svg, .keep { break-inside: avoid; }
 svg { display: block; max-width: 100%; height: auto; }
 @media print {
@@ -32,93 +41,144 @@ svg { display: block; max-width: 100%; height: auto; }
 )";
 
 std::string name_of(const pupil_results &p) {
-    const std::string name = escaped(utf8_text(p.name));
-    return name.empty() ? "(sem nome)" : name;
+    return p.name.empty() ? "(sem nome)" : escaped(p.name);
 }
 
 std::string heading_of(const pupil_results &p) {
-    return p.number.empty() ? name_of(p)
-                            : "N.º " + escaped(utf8_text(p.number)) + " — " + name_of(p);
+    return p.number.empty() ? name_of(p) : "N.º " + escaped(p.number) + " — " + name_of(p);
 }
 
-std::string_view yes_no(bool value) { return value ? "sim" : "não"; }
-
-std::string best_text(const pupil_results &p) {
-    return p.best_mm > 0 ? height_text(p.best_mm) : "nenhuma planta cresceu";
+std::string count_text(uint64_t n, const char *one, const char *many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string trials_text(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " ensaio" : " ensaios");
+std::string trials_text(uint64_t n) { return count_text(n, "ensaio", "ensaios"); }
+
+std::string problem_name(int edition, int problem) {
+    return std::string(program_of(edition)) + ", problema " + std::to_string(problem);
 }
 
-void files_paragraph(buffered_sink &out, const std::vector<history_file> &files) {
-    out << "<p class=\"files\">Ficheiros lidos: ";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const history_file &f = files[i];
-        if (i > 0) out << "; ";
-        out << escaped(f.name) << " (edição " << std::to_string(f.settings->number) << ", "
-            << trials_text(trial_count(f));
+std::string best_text(double best) {
+    return plant_grows(best) ? height_text(best) : "nenhuma planta cresceu";
+}
+
+void files_section(buffered_sink &out, const class_results &r) {
+    out << "<h2>Ficheiros lidos</h2>\n<ol class=\"files\">\n";
+    for (const class_file &f : r.files) {
+        out << "<li>" << escaped(f.shown_name);
+        if (!f.link_to.empty()) out << " (ligação para " << escaped(f.link_to) << ")";
+        out << ": edição " << std::to_string(f.settings->number) << " ("
+            << f.settings->program_name << "), " << trials_text(f.trials);
+        if (f.modified_known) out << ", última alteração " << date_text(f.modified);
         // The listers leave out an incomplete last record too; the report says so.
         if (f.torn_tail > 0) out << ", um registo incompleto no fim ignorado";
-        out << ")";
+        out << "</li>\n";
     }
-    out << ".</p>\n";
+    out << "</ol>\n";
 }
 
-void class_section(buffered_sink &out, const std::vector<pupil_results> &pupils) {
-    out << "<section class=\"class\">\n<div class=\"keep\">\n<h2>Melhores alturas da turma</h2>\n"
-        << class_chart(pupils)
-        << "\n</div>\n<table>\n<thead><tr><th>N.º</th><th>Nome</th><th>Ensaios</th>"
-        << "<th>Melhor altura</th><th>Flor (4 m ou mais)</th><th>Recorde mundial batido (mais de "
-        << height_text(world_record_mm) << ")</th></tr></thead>\n";
-    for (const pupil_results &p : pupils)
-        out << "<tr><td class=\"n\">" << escaped(utf8_text(p.number)) << "</td><td>" << name_of(p)
-            << "</td><td class=\"n\">" << std::to_string(p.trials.size()) << "</td><td>"
-            << best_text(p) << "</td><td>" << yes_no(grew_a_flower(p)) << "</td><td>"
-            << yes_no(beat_the_world_record(p)) << "</td></tr>\n";
+void problems_section(buffered_sink &out, const class_results &r) {
+    out << "<section class=\"problems\">\n<h2>Por problema</h2>\n<table>\n<thead><tr>"
+        << "<th>Programa</th><th>Problema</th><th>Alunos</th><th>Ensaios</th>"
+        << "<th>Melhor altura</th><th>Quem a atingiu (em quantos ensaios)</th>"
+        << "<th>Murcharam</th></tr></thead>\n";
+    for (const problem_summary &s : r.problems) {
+        if (s.trials == 0) continue;
+        out << "<tr><td>" << program_of(s.edition) << "</td><td class=\"n\">"
+            << std::to_string(s.problem) << "</td><td class=\"n\">" << std::to_string(s.pupils)
+            << "</td><td class=\"n\">" << std::to_string(s.trials) << "</td><td>"
+            << best_text(s.best) << "</td><td class=\"u\">";
+        if (plant_grows(s.best)) {
+            for (std::size_t i = 0; i < s.reachers.size(); ++i) {
+                const best_reacher &who = s.reachers[i];
+                if (i > 0) out << "; ";
+                out << heading_of(r.pupils[who.pupil]) << " (" << trials_text(who.trials) << ")";
+            }
+            if (s.more_reachers > 0)
+                out << "; e mais " << count_text(s.more_reachers, "aluno", "alunos");
+        } else {
+            out << "—";
+        }
+        out << "</td><td class=\"n\">" << std::to_string(s.wilted) << "</td></tr>\n";
+    }
     out << "</table>\n</section>\n";
+}
+
+void class_section(buffered_sink &out, const class_results &r, std::size_t shown) {
+    out << "<section class=\"class\">\n<div class=\"keep\">\n<h2>Melhores alturas da turma</h2>\n"
+        << class_chart(r, shown)
+        << "\n</div>\n<table>\n<thead><tr><th>N.º</th><th>Nome</th><th>Ensaios</th>"
+        << "<th>Melhor altura</th><th>No problema</th><th>Flor</th><th>Recorde mundial batido "
+        << "(mais de " << height_text(starting_world_record) << ")</th></tr></thead>\n";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const pupil_results &p = r.pupils[r.pupil_order[i]];
+        out << "<tr><td class=\"n\">" << escaped(p.number) << "</td><td class=\"u\">" << name_of(p)
+            << "</td><td class=\"n\">" << std::to_string(p.trials) << "</td><td>"
+            << best_text(p.best) << "</td><td>" << problem_name(p.best_edition, p.best_problem)
+            << "</td><td>" << yes_no(p.flower) << "</td><td>" << yes_no(p.beat_record)
+            << "</td></tr>\n";
+    }
+    out << "</table>\n";
+    if (shown < r.pupils.size())
+        out << "<p>Esta página mostra os primeiros " << std::to_string(shown) << " alunos; os "
+            << std::to_string(r.pupils.size() - shown)
+            << " restantes estão no CSV e no livro de folhas de cálculo.</p>\n";
+    out << "</section>\n";
 }
 
 void pupil_section(buffered_sink &out, const pupil_results &p) {
     out << "<section class=\"pupil\">\n<div class=\"keep\">\n<h2>" << heading_of(p) << "</h2>\n<p>"
-        << trials_text(p.trials.size()) << "; melhor altura: " << best_text(p)
-        << "; flor: " << yes_no(grew_a_flower(p))
-        << "; recorde mundial batido: " << yes_no(beat_the_world_record(p)) << ".</p>\n"
-        << trials_chart(p) << "\n</div>\n<table>\n<thead><tr><th>Ensaio</th><th>Ficheiro</th>"
-        << "<th>Registo</th><th>Problema</th><th>A</th><th>B</th><th>C</th><th>Resultado</th></tr>"
-        << "</thead>\n";
-    for (std::size_t i = 0; i < p.trials.size(); ++i) {
-        const pupil_trial &trial = p.trials[i];
-        const trial_fields &t = trial.fields;
-        out << "<tr><td class=\"n\">" << std::to_string(i + 1) << "</td><td>"
-            << escaped(trial.file->name) << "</td><td class=\"n\">" << std::to_string(trial.place)
-            << "</td><td>" << std::string(1, static_cast<char>('0' + problem_number(t)))
-            << (drawn_at_random(t) ? " (ao acaso)" : "") << "</td><td class=\"n\">"
-            << escaped(t.ingr_A) << "</td><td class=\"n\">" << escaped(t.ingr_B)
-            << "</td><td class=\"n\">" << escaped(t.ingr_C) << "</td><td>" << verdict_text(t)
+        << trials_text(p.trials) << "; melhor altura: " << best_text(p.best) << " ("
+        << problem_name(p.best_edition, p.best_problem) << "); flor: " << yes_no(p.flower)
+        << "; recorde mundial batido: " << yes_no(p.beat_record) << ".</p>\n"
+        << "<table>\n<thead><tr><th>Programa</th><th>Problema</th><th>Ensaios</th>"
+        << "<th>Melhor altura</th><th>Atingida no ensaio</th><th>Murcharam</th><th>Flor</th>"
+        << "<th>Recorde mundial batido</th></tr></thead>\n";
+    for (const pupil_problem &q : p.problems)
+        out << "<tr><td>" << program_of(q.edition) << "</td><td class=\"n\">"
+            << std::to_string(q.problem) << "</td><td class=\"n\">" << std::to_string(q.trials)
+            << "</td><td>" << best_text(q.best) << "</td><td class=\"n\">"
+            << std::to_string(q.best_at) << "</td><td class=\"n\">" << std::to_string(q.wilted)
+            << "</td><td>" << yes_no(q.flower) << "</td><td>" << yes_no(q.beat_record)
+            << "</td></tr>\n";
+    out << "</table>\n" << trials_chart(p) << "\n</div>\n<table>\n<thead><tr><th>Ensaio</th>"
+        << "<th>Ficheiro</th><th>Registo</th><th>Problema</th><th>A</th><th>B</th><th>C</th>"
+        << "<th>Resultado</th><th>Altura (m)</th></tr></thead>\n";
+    for (const class_trial &t : p.kept) {
+        out << "<tr><td class=\"n\">" << std::to_string(t.ensaio) << "</td><td class=\"n\">"
+            << std::to_string(t.file + 1) << "</td><td class=\"n\">" << std::to_string(t.place)
+            << "</td><td>" << program_of(t.edition) << ", " << std::to_string(t.problem)
+            << (t.at_random ? " (ao acaso)" : "") << "</td><td class=\"n\">" << escaped(t.a)
+            << "</td><td class=\"n\">" << escaped(t.b) << "</td><td class=\"n\">" << escaped(t.c)
+            << "</td><td>" << verdict_text(t) << "</td><td class=\"n\">" << metres_text(t.height)
             << "</td></tr>\n";
     }
-    out << "</table>\n</section>\n";
+    out << "</table>\n";
+    if (p.kept.size() < p.trials)
+        out << "<p>Esta página mostra os primeiros " << std::to_string(p.kept.size())
+            << " ensaios; mais " << std::to_string(p.trials - p.kept.size())
+            << " estão no CSV e no livro de folhas de cálculo.</p>\n";
+    out << "</section>\n";
 }
 
 }  // namespace
 
-void write_html_report(const std::vector<history_file> &files, const text_sink &sink) {
+void write_html_report(const class_results &r, const text_sink &sink) {
     buffered_sink out(sink);
-    out << "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-        << page_title << "</title>\n<style>" << style_sheet << "</style>\n</head>\n<body>\n<h1>"
-        << page_title << "</h1>\n";
-    files_paragraph(out, files);
-    const std::vector<pupil_results> pupils = class_results(files);
-    if (pupils.empty()) {
+    const std::string title = r.title.empty() ? std::string(page_title) : escaped(r.title);
+    out << "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << title
+        << "</title>\n<style>" << style_sheet << "</style>\n</head>\n<body>\n<h1>" << title
+        << "</h1>\n";
+    if (!r.title.empty()) out << "<p class=\"made\">" << page_title << "</p>\n";
+    out << "<p class=\"made\">Relatório feito a " << date_text(r.made) << ".</p>\n";
+    files_section(out, r);
+    if (r.trials == 0) {
         out << "<p>Os ficheiros não têm nenhum ensaio.</p>\n";
     } else {
-        class_section(out, pupils);
-        for (const pupil_results &p : pupils) pupil_section(out, p);
+        const std::size_t shown = std::min(r.pupils.size(), page_pupils);
+        problems_section(out, r);
+        class_section(out, r, shown);
+        for (std::size_t i = 0; i < shown; ++i) pupil_section(out, r.pupils[r.pupil_order[i]]);
     }
     out << "</body>\n</html>\n";
-}
-
-std::string html_report(const std::vector<history_file> &files) {
-    return collected([&](const text_sink &sink) { write_html_report(files, sink); });
 }

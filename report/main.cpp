@@ -1,87 +1,150 @@
-// verdanto-report: the trials of history files as CSV or as a report page. Reads every file
-// whole and checks it before anything is written, so that a refused file leaves no half output.
+// verdanto-report: the trials of history files as CSV, as a workbook or as a report page. Reads
+// every file and checks it before anything is written, so that a refused file leaves no half
+// output; the files are read a block at a time, and the CSV and the workbook read their
+// trials again the same way, so that memory stays bounded however long the histories are.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/dos/file_io.h"
+#include "platform/dos/output_target.h"
+#include "platform/dos/regular_file.h"
+#include "report/class_results.h"
 #include "report/csv.h"
-#include "report/history_reading.h"
+#include "report/dates.h"
 #include "report/html_report.h"
+#include "report/messages.h"
 #include "report/options.h"
+#include "report/shown_text.h"
+#include "report/workbook.h"
 
 namespace {
 
 constexpr const char *program = "verdanto-report";
 constexpr int status_file_fault = 1;
 constexpr int status_bad_options = 2;
-constexpr std::size_t read_block = 1 << 20;
 
-void say(const std::string &message) { std::fprintf(stderr, "%s: %s\n", program, message.c_str()); }
+void say(const std::string &text) { std::fprintf(stderr, "%s: %s\n", program, text.c_str()); }
 
-// The whole file, or "" with the reason in error.
-bool read_file(const std::string &name, std::string &bytes, std::string &error) {
-    std::FILE *f = std::fopen(name.c_str(), "rb");
-    if (!f) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
-        return false;
-    }
-    // A regular file's size is known: one allocation of the right size, not a doubling string
-    // that may reach twice the file's size.
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(name, unknown);
-    if (!unknown) bytes.reserve(static_cast<std::size_t>(size));
-    std::string block(read_block, '\0');
-    std::size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0) bytes.append(block, 0, got);
-    const bool failed = std::ferror(f);
-    const int reason = errno;
-    std::fclose(f);
-    if (failed) error = "cannot read " + name + ": " + std::strerror(reason);
-    return !failed;
-}
-
-// Output to a file goes to a new file beside it first and takes the name once complete, so
-// that a failed run never leaves a truncated spreadsheet or page under the name.
-struct output_file {
-    std::string name, temporary;
-    std::FILE *stream = nullptr;
-    bool failed = false;
+// A history named on the command line. A symbolic link there is the teacher's own pointer (to
+// a class folder on a share, say), so it is followed to its end, and what it ends on is opened
+// as any other name: only a regular file, never through a further link planted meanwhile,
+// never a FIFO or a device. What it led to is shown beside the name.
+struct input {
+    std::string opened;  // the path opened: the name, or where its links lead
+    dos::file_facts facts;
 };
 
-bool open_output(output_file &out) {
-    if (out.name.empty()) {
-        out.stream = stdout;
-        return true;
+std::string open_input(const std::string &name, const std::string &shown, input &in, int &fd) {
+    in.opened = name;
+    if (dos::is_symbolic_link(name.c_str())) {
+        in.opened = dos::resolved_path(name.c_str());
+        if (in.opened.empty())
+            return message(dos::translated("cannot open %s: %s"), shown.c_str(),
+                           dos::error_text(errno));
     }
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100 && !out.stream; ++attempt) {
-        out.temporary = out.name + ".part" + std::to_string(entropy() % 1000000);
-        out.stream = std::fopen(out.temporary.c_str(), "wbx");
-        if (!out.stream && errno != EEXIST) break;
-    }
-    if (!out.stream) say("cannot write " + out.name + ": " + std::strerror(errno));
-    return out.stream != nullptr;
+    const dos::regular_file_open opened =
+        dos::open_regular_file(in.opened.c_str(), dos::regular_file_access::read, false);
+    if (opened.fd < 0 && opened.not_regular)
+        return message(dos::translated("cannot read %s: it is %s, not a regular file"),
+                       shown.c_str(), opened.not_regular);
+    if (opened.fd < 0)
+        return message(dos::translated("cannot open %s: %s"), shown.c_str(),
+                       dos::error_text(errno));
+    fd = opened.fd;
+    dos::facts_of_open_file(fd, in.facts);
+    return "";
 }
 
-bool close_output(output_file &out) {
-    const std::string shown = out.name.empty() ? "the standard output" : out.name;
-    out.failed = out.failed || std::fflush(out.stream) != 0 || std::ferror(out.stream);
-    int reason = errno;
-    if (!out.name.empty()) {
-        out.failed = std::fclose(out.stream) != 0 || out.failed;
-        reason = out.failed ? errno : reason;
-        if (!out.failed && std::rename(out.temporary.c_str(), out.name.c_str()) != 0) {
-            out.failed = true;
-            reason = errno;
+block_reader reader_of(int fd) {
+    return [fd](char *into, std::size_t size, std::string &error) {
+        const long long got = dos::read_block(fd, into, size);
+        if (got < 0) error = message(dos::translated("cannot read: %s"), dos::error_text(errno));
+        return got;
+    };
+}
+
+// Reads every file into the results; says each refusal. False when one was refused.
+bool read_class(const report_options &options, class_results &results,
+                std::vector<input> &inputs) {
+    start_class(results, options.title, report_date());
+    bool all_read = true;
+    for (const std::string &name : options.files) {
+        class_file file;
+        file.name = name;
+        file.shown_name = escaped_utf8(name);
+        file.settings = edition_from_name(name);
+        if (!file.settings) file.settings = options.fallback;
+        std::string refused;
+        input in;
+        int fd = -1;
+        if (!file.settings) refused = edition_not_told(file.shown_name);
+        if (refused.empty()) refused = open_input(name, file.shown_name, in, fd);
+        if (refused.empty()) {
+            if (in.opened != name) file.link_to = escaped_utf8(in.opened);
+            file.modified_known = true;
+            file.modified = in.facts.modified_seconds;
+            refused = add_history(results, std::move(file), reader_of(fd));
+            dos::close_file(fd);
         }
-        if (out.failed) std::remove(out.temporary.c_str());
+        if (!refused.empty()) say(refused);
+        all_read = all_read && refused.empty();
+        inputs.push_back(in);
     }
-    if (out.failed) say("cannot write " + shown + ": " + std::strerror(reason));
-    return !out.failed;
+    finish_class(results);
+    return all_read;
+}
+
+// The trials again, each file opened anew (a class may pass the number of files a process may
+// hold open) and only if it is still the file read the first time.
+std::string walk_again(const class_results &results, const std::vector<input> &inputs,
+                       const std::function<void(const class_trial &)> &each) {
+    std::vector<int> open(inputs.size(), -1);
+    std::vector<block_reader> readers;
+    std::size_t next = 0;
+    std::string failed;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        readers.push_back([&, i](char *into, std::size_t size, std::string &error) -> long long {
+            if (open[i] < 0) {
+                while (next < i) {
+                    if (open[next] >= 0) dos::close_file(open[next]);
+                    open[next++] = -1;
+                }
+                input again;
+                int fd = -1;
+                error = open_input(inputs[i].opened, results.files[i].shown_name, again, fd);
+                if (!error.empty()) return -1;
+                if (again.facts.device != inputs[i].facts.device ||
+                    again.facts.inode != inputs[i].facts.inode) {
+                    dos::close_file(fd);
+                    error = dos::translated("it was replaced while the report was made");
+                    return -1;
+                }
+                open[i] = fd;
+            }
+            return reader_of(open[i])(into, size, error);
+        });
+    failed = replay_trials(results, readers, each);
+    for (int fd : open)
+        if (fd >= 0) dos::close_file(fd);
+    return failed;
+}
+
+// The output must not be one of the files read, under any name or through any link.
+bool output_is_an_input(const report_options &options) {
+    for (const std::string &name : options.files) {
+        std::error_code unknown;
+        if (!options.output.empty() && options.output != "-" &&
+            std::filesystem::equivalent(name, options.output, unknown)) {
+            say(message(
+                dos::translated("--output %s is the history file %s; the report never replaces one"),
+                escaped_utf8(options.output).c_str(), escaped_utf8(name).c_str()));
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -91,48 +154,71 @@ int main(int argc, char **argv) {
     const std::string bad = parse_options(std::vector<std::string>(argv + 1, argv + argc), options);
     if (!bad.empty()) {
         say(bad);
-        std::fprintf(stderr, "Try '%s --help'.\n", program);
+        std::fprintf(stderr, dos::translated("Try '%s --help'.\n"), program);
         return status_bad_options;
     }
     if (options.help) {
-        std::fputs(usage_text, stdout);
+        std::fputs(usage_text(), stdout);
         return 0;
     }
+    if (output_is_an_input(options)) return status_bad_options;
 
-    // Nor is one replaced under another name: the output may not be one of the files read.
-    for (const std::string &name : options.files) {
-        std::error_code unknown;
-        if (!options.output.empty() && std::filesystem::equivalent(name, options.output, unknown)) {
-            say("--output " + options.output + " is the history file " + name +
-                "; the report never replaces one");
-            return status_bad_options;
-        }
+    class_results results;
+    std::vector<input> inputs;
+    if (!read_class(options, results, inputs)) return status_file_fault;
+    for (const class_file &f : results.files)
+        if (f.torn_tail > 0)
+            say(message(dos::translated("%s: an incomplete last record (%llu bytes) was left out"),
+                        f.shown_name.c_str(), static_cast<unsigned long long>(f.torn_tail)));
+
+    const std::string shown_output =
+        options.output.empty() || options.output == "-"
+            ? std::string(dos::translated("the standard output"))
+            : escaped_utf8(options.output);
+    dos::output_target out;
+    const dos::output_open opened =
+        dos::open_output(options.output.empty() ? "-" : options.output.c_str(), out);
+    if (!opened.opened) {
+        say(opened.refused
+                ? message(dos::translated("cannot write %s: it is %s"), shown_output.c_str(),
+                          opened.refused)
+                : message(dos::translated("cannot write %s: %s"), shown_output.c_str(),
+                          dos::error_text(errno)));
+        return status_file_fault;
     }
-
-    std::vector<history_file> files;
-    bool all_read = true;
-    for (const std::string &name : options.files) {
-        std::string bytes, error;
-        history_file file;
-        if (read_file(name, bytes, error))
-            error = read_history(name, std::move(bytes), options.fallback, file);
-        if (error.empty())
-            files.push_back(std::move(file));
-        else
-            say(error);
-        all_read = all_read && error.empty();
+    if (edition_from_name(out.destination)) {
+        dos::abandon_output(out);
+        say(message(dos::translated("--output %s leads to %s, a history file's name; the report "
+                                    "never replaces one"),
+                    shown_output.c_str(), escaped_utf8(out.destination).c_str()));
+        return status_bad_options;
     }
-    if (!all_read) return status_file_fault;
-
-    output_file out{options.output, "", nullptr, false};
-    if (!open_output(out)) return status_file_fault;
+    int write_error = 0;
     const text_sink sink = [&](std::string_view piece) {
-        out.failed =
-            out.failed || std::fwrite(piece.data(), 1, piece.size(), out.stream) != piece.size();
+        if (write_error == 0 && !dos::write_output(out, piece.data(), piece.size()))
+            write_error = errno;
     };
+    const trial_walk walk = [&](const std::function<void(const class_trial &)> &each) {
+        return walk_again(results, inputs, each);
+    };
+    std::string failed;
     if (options.kind == output_kind::html)
-        write_html_report(files, sink);
+        write_html_report(results, sink);
+    else if (options.kind == output_kind::xlsx)
+        failed = write_workbook(results, walk, sink);
     else
-        write_csv(files, options.semicolons ? csv_semicolon : csv_comma, sink);
-    return close_output(out) ? 0 : status_file_fault;
+        failed = write_csv(results, walk, options.semicolons ? csv_semicolon : csv_comma, sink);
+    if (!failed.empty() || write_error != 0) {
+        dos::abandon_output(out);
+        say(failed.empty() ? message(dos::translated("cannot write %s: %s"), shown_output.c_str(),
+                                     dos::error_text(write_error))
+                           : failed);
+        return status_file_fault;
+    }
+    if (!dos::finish_output(out)) {
+        say(message(dos::translated("cannot write %s: %s"), shown_output.c_str(),
+                    dos::error_text(errno)));
+        return status_file_fault;
+    }
+    return 0;
 }

@@ -1,26 +1,19 @@
-// The growth model: problem choice, the closed height formula, the verdict, the world-record
-// rule and the texts under which heights and problems are stored and shown.
+// The growth model as the simulation uses it: the problem choice, the formula and its rules
+// (growth_formula.h), the record mark and the texts under which heights and problems are stored
+// and shown.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 
-// For each problem, the formula slot fed by the fields A, B and C.
-struct ingredient_order {
-    int16_t slot_of[3];
-};
+#include "sim/growth_formula.h"
 
 // 0 draws a problem at random (seeded from the calendar time at each choice); 1..6 is that problem.
 int16_t choose_problem(int32_t choice_value, ingredient_order *order);
-double compute_height(int16_t problem, const ingredient_order &order, double a, double b, double c);
-bool plant_grows(double height);                        // height > 1.0
-bool beats_record(double height, double world_record);  // strictly greater
 void format_height(double height, char out[7]);         // "7.312m"
 int16_t record_mark_y(double record);                   // 170 - trunc(20 * record + 0.5)
 void problem_text(int16_t problem, bool drawn_at_random, char *out, std::size_t width);
-
-inline constexpr double starting_world_record = 7.76;
 
 // Tests fix the clock and the generator behind choose_problem; a null argument puts back the
 // default (the calendar time of dos::time, our own generator).

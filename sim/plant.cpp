@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/dos/dos.h"
+#include "sim/growth_formula.h"
 #include "sim/keyboard.h"
 #include "sim/screen.h"
 #include "toolkit/graphics/logical.h"
@@ -136,10 +137,10 @@ void draw_wilted_plant() {
 }
 
 void draw_plant(double height) {
-    if (height < 0.99999) {
+    if (height < wilting_below) {
         grow_stem(1.0);
         draw_wilted_plant();
-    } else if (height < 3.99999) {
+    } else if (!shows_flower_head(height)) {
         grow_stem(height);
     } else {
         grow_stem(height - 1.1);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "sim/decimal_text.h"
 #include "sim/edition.h"
 
 template <std::size_t ProbWidth>
@@ -39,9 +40,3 @@ VERDANTO_FIELD_AT(dados_aluno_e2, pontuacao, 66);
 static_assert(sizeof(dados_aluno_e1) == 77 && sizeof(dados_aluno_e2) == 76);
 static_assert(sizeof(dados_aluno_e1) == edition_table[0].record_size);
 static_assert(sizeof(dados_aluno_e2) == edition_table[1].record_size);
-
-// The value taken to the nearest thousandth, exact halves away from zero, written as its first
-// digit, ".", and the remaining digits: "1.627" for the double of 1.6275, "1.563" for 1.5625.
-// Heights above 1.0 and below 10 give one digit, the point and three decimals. The text is cut
-// to size - 1 characters.
-void three_decimal_text(double value, char *out, std::size_t size);

@@ -7,7 +7,6 @@
 #include "sim/trial_screen.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos/dos.h"
@@ -158,7 +157,7 @@ void read_quantities(char last_entries[3][10], double quantities[3]) {
         else
             lg_outtextxy(entry_x, entry_rows[i], last_entries[i]);
         set_field(fields[i], sizeof aluno.ingr_A, last_entries[i]);
-        quantities[i] = std::atof(last_entries[i]);
+        quantities[i] = quantity_value(last_entries[i]);
     }
 }
 

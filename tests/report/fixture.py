@@ -2,7 +2,8 @@
 
 Names are stored in code page 437 (the simulation keeps the bare vowel for a tilde one); the
 first edition's file ends in a torn record, and one name field holds the remains of a longer
-earlier name behind its NUL."""
+earlier name behind its NUL. Every result is the one the growth model gives for its problem and
+quantities."""
 import os
 
 # (edition, number, name, A, B, C, problem, result)
@@ -15,7 +16,10 @@ TRIALS = [
     (2, "21 ", "Luís Estêvao", "0", "0.1", "100", "2", "6.167m"),
     (2, "21 ", "Luís Estêvao", "0.5", "100", "0", "6", "0"),
     (2, "7  ", "Inês Gonçalves", "0.15", "0", "85", "5", "7.877m"),
-    (2, "21 ", "Luís Estêvao", "1", "60", "0.2", "1", "3.512m"),
+    # The two trials at the marks' edges: 3.999507 m is stored as "4.000m" but is drawn without
+    # a flower; 7.760018 m is stored as "7.760m" but beat the world record on the screen.
+    (2, "21 ", "Luís Estêvao", "0", "1", "0.17343", "1", "4.000m"),
+    (2, "7  ", "Inês Gonçalves", "0", "48", "0.17312", "1", "7.760m"),
 ]
 PROB_WIDTH = {1: 3, 2: 2}
 FILE_NAME = {1: "histori1.dat", 2: "histori2.dat"}

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """The report page of the fixture in headless Chromium, as the teacher opens and prints it.
 
-The screenshot is read back pixel by pixel: each chart is found by its 1 m line, and the
-world-record line above it gives the chart's scale, so that every point, cross and bar can be
+The screenshot is read back pixel by pixel: each pupil's chart is found by its 1 m line, and the
+world-record line above it gives the chart's scale, so that every point and cross can be
 checked against the height the fixture stored, and against its place in the order of the
-trials. Printed to PDF, the report must come out on A4 pages.
+trials; the class's chart, a bar per pupil, is found by its upright 1 m and record lines, and
+each bar must end at the pupil's best height. Printed to PDF, the report of a class with a long
+path and a long unbroken name must come out on A4 pages with every word inside the print
+column: no table wider than the page.
 
-Usage: report_browser_test.py PROGRAM
+Usage: report_browser_test.py PROGRAM GROWSIM2 DATA_DIR
 Chromium is found on PATH, or named by VERDANTO_CHROMIUM. Exit status 0 when it passes,
 1 when it fails, 77 when no Chromium is there."""
 import os, re, shutil, struct, subprocess, sys, tempfile, unittest, zlib
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -17,7 +21,7 @@ import fixture  # noqa: E402
 
 PROGRAM = None
 CHROMIUM = None
-WINDOW = (800, 3200)  # CSS pixels; tall enough for the fixture's whole page
+WINDOW = (800, 5600)  # CSS pixels; tall enough for the fixture's whole page
 
 # The chart's colours, one kind of mark each.
 LIFE_LINE = (0xD3, 0x2F, 0x2F)
@@ -26,6 +30,8 @@ POINT = (0x15, 0x65, 0xC0)
 WILTED = (0x8D, 0x6E, 0x63)
 BAR = (0x43, 0xA0, 0x47)
 A4_POINTS = (595.28, 841.89)
+MARGIN_POINTS = 15 / 25.4 * 72  # the page's margins of 15 mm
+LONG_PATH_LENGTH, LONG_NAME = 98, "Maximilianodasilvapereirafontesmelo"  # 35 letters
 
 LIFE_M, RECORD_M = 1.0, 7.76
 MIN_LINE_LENGTH = 300  # pixels of a reference line across the plot, marks over it aside
@@ -104,6 +110,27 @@ class Picture:
                 found.append((y, columns[0], columns[-1]))
         return found
 
+    def line_columns(self, colour, top, bottom, length):
+        """The columns in which colour covers at least length rows of top..bottom: an upright
+        line, also where marks lie over it."""
+        return [x for x in range(self.width)
+                if sum(self.is_colour(x, y, colour, tolerance=8) for y in range(top, bottom)) >= length]
+
+    def bar_ends(self, colour, top, bottom):
+        """The bars of colour between rows top and bottom, top to bottom, each as the row of its
+        middle and its rightmost column."""
+        bars, current = [], None
+        for y in range(top, bottom):
+            xs = [x for x in range(self.width) if self.is_colour(x, y, colour)]
+            if xs and current is None:
+                current = [y, y, xs[-1]]
+            elif xs:
+                current[1], current[2] = y, max(current[2], xs[-1])
+            elif current is not None:
+                bars.append(((current[0] + current[1]) / 2, current[2]))
+                current = None
+        return bars
+
     def blobs(self, colour, left, top, right, bottom):
         """The connected patches of colour in the box, each as (centre x, centre y, top row,
         pixel count), left to right."""
@@ -168,15 +195,25 @@ class ReportInBrowser(unittest.TestCase):
         cls.dir = cls.folder.name
         cls.page = os.path.join(cls.dir, "turma.html")
         paths = fixture.write(cls.dir)
-        subprocess.run([PROGRAM, "--html", "-o", cls.page, *paths], check=True)
+        subprocess.run([PROGRAM, "--html", "-o", cls.page, *paths], check=True, capture_output=True)
+        # The same class with a file down a long path, of a pupil with a long unbroken name.
+        folder = "turma" + "x" * (LONG_PATH_LENGTH - len("turma/histori2.dat"))  # no hyphen
+        os.mkdir(os.path.join(cls.dir, folder))
+        long_path = folder + "/histori2.dat"
+        assert len(long_path) == LONG_PATH_LENGTH
+        with open(os.path.join(cls.dir, long_path), "wb") as f:
+            f.write(fixture.record(2, "30 ", LONG_NAME, "0", "50", "0.1", "1", "7.312m"))
+        cls.long_page = os.path.join(cls.dir, "turma-longa.html")
+        subprocess.run([PROGRAM, "--html", "-o", cls.long_page, *paths, long_path], cwd=cls.dir,
+                       check=True, capture_output=True)
 
     @classmethod
     def tearDownClass(cls):
         cls.folder.cleanup()
 
-    def run_chromium(self, *args):
+    def run_chromium(self, *args, page=None):
         profile = tempfile.mkdtemp(prefix="profile-", dir=self.dir)
-        r = subprocess.run(chromium_command(profile, *args, "file://" + self.page),
+        r = subprocess.run(chromium_command(profile, *args, "file://" + (page or self.page)),
                            capture_output=True, timeout=120)
         self.assertEqual(r.returncode, 0, r.stderr.decode(errors="replace"))
 
@@ -187,24 +224,25 @@ class ReportInBrowser(unittest.TestCase):
         picture = Picture(shot)
         pupils = fixture.heights_by_pupil()
         charts = charts_of(picture)
-        self.assertEqual(len(charts), 1 + len(pupils), "the class's chart and one per pupil")
+        self.assertEqual(len(charts), len(pupils), "one chart per pupil")
 
-        # The class's chart: a bar for each pupil in report order, as high as the best height.
-        # The reference lines lie over the bars and cut each into pieces one above the other.
-        bars = {}
-        for piece in charts[0].marks(BAR):
-            bar = bars.setdefault(round(piece[0]), piece)
-            bars[round(piece[0])] = bar if bar[2] <= piece[2] else piece
-        bars = sorted(bars.values())
+        # The class's chart, above the pupils': a bar for each pupil in report order, as long as
+        # the best height, against the upright 1 m and record lines.
+        top = int(charts[0].top_row) - 40
+        life = picture.line_columns(LIFE_LINE, 0, top, 3 * len(pupils))
+        record = picture.line_columns(RECORD_LINE, 0, top, 3 * len(pupils))
+        self.assertTrue(life and record, "the class chart's 1 m and record lines")
+        pixels_per_m = (record[0] - life[0]) / (RECORD_M - LIFE_M)
+        ground = life[0] - pixels_per_m * LIFE_M
+        bars = picture.bar_ends(BAR, 0, top)
         self.assertEqual(len(bars), len(pupils))
-        for n, (bar, heights) in enumerate(zip(bars, pupils)):
+        for (_, right), heights in zip(bars, pupils):
             best = max(h for h in heights if h is not None)
-            self.assertAlmostEqual(bar[2], charts[0].row_of(best), delta=PLACE_TOLERANCE + 0.5)
-            self.assertAlmostEqual(bar[0], charts[0].column_of(n, len(pupils)), delta=1.5)
+            self.assertAlmostEqual(right + 1, ground + best * pixels_per_m, delta=PLACE_TOLERANCE + 1)
 
         # Each pupil's chart: a point for a plant that grew, at its height, a cross on the
         # ground for one that died, in the order of the trials.
-        for chart, heights in zip(charts[1:], pupils):
+        for chart, heights in zip(charts, pupils):
             points, crosses = chart.marks(POINT), chart.marks(WILTED)
             self.assertEqual(len(points), sum(h is not None for h in heights), heights)
             self.assertEqual(len(crosses), sum(h is None for h in heights), heights)
@@ -217,9 +255,9 @@ class ReportInBrowser(unittest.TestCase):
                 self.assertAlmostEqual(mark[1], chart.row_of(height or 0), delta=PLACE_TOLERANCE,
                                        msg=where)
 
-    def test_it_prints_on_a4_pages(self):
+    def test_it_prints_on_a4_pages_with_every_column_on_the_page(self):
         pdf = os.path.join(self.dir, "turma.pdf")
-        self.run_chromium("--no-pdf-header-footer", "--print-to-pdf=" + pdf)
+        self.run_chromium("--no-pdf-header-footer", "--print-to-pdf=" + pdf, page=self.long_page)
         with open(pdf, "rb") as f:
             data = f.read()
         boxes = re.findall(rb"/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s*\]", data)
@@ -228,10 +266,28 @@ class ReportInBrowser(unittest.TestCase):
             x0, y0, x1, y1 = map(float, box)
             self.assertAlmostEqual(x1 - x0, A4_POINTS[0], delta=1.5)
             self.assertAlmostEqual(y1 - y0, A4_POINTS[1], delta=1.5)
+        # Every word lies inside the print column; the last column of each pupil's table is
+        # there for every pupil, the long name and the long path whole, if wrapped.
+        layout = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, check=True)
+        root = ET.fromstring(re.sub(rb"<!DOCTYPE[^>]*>", b"", layout.stdout).replace(
+            b'xmlns="http://www.w3.org/1999/xhtml"', b""))
+        words = []
+        for page in root.iter("page"):
+            width = float(page.get("width"))
+            for w in page.iter("word"):
+                words.append(w.text)
+                self.assertLessEqual(float(w.get("xMax")), width - MARGIN_POINTS + 1, w.text)
+                self.assertGreaterEqual(float(w.get("xMin")), MARGIN_POINTS - 1, w.text)
+        text = "".join(words)
+        self.assertEqual(words.count("(m)"), 1 + len(fixture.heights_by_pupil()),
+                         "the heights' column of every pupil's table")
+        self.assertIn(LONG_NAME, text)
+        self.assertIn(f"turma{'x' * (LONG_PATH_LENGTH - 18)}/histori2.dat", text)
 
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    del sys.argv[1:3]  # the simulation and its data: not needed here
     CHROMIUM = os.environ.get("VERDANTO_CHROMIUM") or shutil.which("chromium")
     if not CHROMIUM:
         print("SKIP: no chromium on PATH")

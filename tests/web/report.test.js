@@ -44,12 +44,21 @@ async function downloaded(page, button) {
 const tools = [['report-csv', [], '.csv'], ['report-csv-semicolons', ['-s'], '-pt.csv'],
                ['report-page', ['--html'], '.html']];
 
+// The dates a report page holds: its own, which differs between two runs, and each file's last
+// change, which the native program reads from the disk and the page does not know.
+function withoutDates(bytes) {
+  return Buffer.from(bytes.toString('utf8')
+    .replace(/<p class="made">Relatório feito a [^<]*<\/p>/g, '')
+    .replace(/, última alteração \d{4}-\d\d-\d\d \d\d:\d\d/g, ''));
+}
+
 // Each tool's download against the native program's output for the same file.
 async function expectNative(page, dir, file, options = []) {
   for (const [button, style, ending] of tools) {
     const got = await downloaded(page, button);
     assert.strictEqual(got.name, file.replace(/\.dat$/, ending));
-    assert.ok(got.bytes.equals(native(dir, [...options, ...style], file)),
+    const made = native(dir, [...options, ...style], file);
+    assert.ok(ending === '.html' ? withoutDates(got.bytes).equals(withoutDates(made)) : got.bytes.equals(made),
               `${button} of ${file} differs from the native output`);
   }
 }

@@ -1,20 +1,21 @@
-// The height text of the trial record. The stored double is rounded exactly, from its binary
-// value, never through printf (which rounds exact halves to even).
-#include "sim/trial_record.h"
+// Three-decimal texts of heights and scores (see decimal_text.h).
+#include "sim/decimal_text.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 namespace {
 
 using u128 = unsigned __int128;
 
-// |value| * 1000 to the nearest whole number, halves away from zero; values far beyond any
-// height (1e15 and more) saturate.
+constexpr double saturation = 1e15;
+constexpr uint64_t saturated_thousandths = 999999999999999999ull;
+
+}  // namespace
+
 uint64_t nearest_thousandths(double value) {
     value = std::fabs(value);
-    if (!(value < 1e15)) return value >= 1e15 ? 999999999999999999ull : 0;  // also NaN
+    if (!(value < saturation)) return value >= saturation ? saturated_thousandths : 0;
     if (value == 0.0) return 0;
     int exponent = 0;
     const double fraction = std::frexp(value, &exponent);
@@ -28,8 +29,6 @@ uint64_t nearest_thousandths(double value) {
     const u128 half = u128(1) << (shift - 1);
     return static_cast<uint64_t>(whole + (rest >= half ? 1 : 0));
 }
-
-}  // namespace
 
 // KEPT QUIRK: the digits are those of the run-time library's fixed-point conversion with three
 // decimals, and the point goes after the first digit whatever the number of integer digits;
