@@ -45,14 +45,6 @@ void read_class(class_results &results) {
     finish_class(results);
 }
 
-// The page's file system holds no message catalogue yet, and the C library's gettext of this
-// build reads past the end of a catalogue that is not there; the messages stay in English, as
-// they are written, until the page brings the catalogues.
-void messages_as_written() {
-    static const bool set = setenv("LC_ALL", "C", 1) == 0;
-    (void)set;
-}
-
 }  // namespace
 
 extern "C" {
@@ -67,7 +59,6 @@ void report_clear() {
 // read as the edition that edition_name tells (the page's own history file). Returns 1, or 0
 // with the refusal, which names the file, as the text.
 int report_add(const char *name, const char *bytes, std::size_t length, const char *edition_name) {
-    messages_as_written();
     kept_file k{class_file{}, std::string(bytes, length)};
     k.file.name = name;
     k.file.shown_name = escaped_utf8(name);
