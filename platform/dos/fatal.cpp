@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 
 namespace dos {
@@ -32,7 +31,7 @@ std::string formatted(const char *format, va_list args) {
     const std::string message = formatted(format, args);
     va_end(args);
     std::FILE *to = internal::message_stream();
-    const platform::backend *backend = internal::backend_in_use();
+    const backend *backend = internal::backend_in_use();
     internal::close_platform(status);
     std::fputs(message.c_str(), to);
     // Started from the menu, no terminal shows the message (a lister's closes with it); a

@@ -261,11 +261,13 @@ const verdanto = (() => {
   // Every commit of the program writes the files through to IndexedDB before it goes on. A
   // store writes the page's whole copy of the folder, removing what the copy lacks: so a lister,
   // which only reads, never stores, and one simulation page at a time holds the folder (below).
+  // Resolves to whether the files are stored.
   function storeFiles() {
-    if (isLister) return Promise.resolve();
+    if (isLister) return Promise.resolve(true);
     ++unstored;
-    storing = storing.then(() => syncStore(false)).catch(error => {
+    storing = storing.then(() => syncStore(false)).then(() => true, error => {
       say(`Os ficheiros não puderam ser guardados no navegador: ${error}`);
+      return false;
     }).finally(() => { --unstored; });
     return storing;
   }
