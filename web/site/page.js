@@ -2,8 +2,8 @@
 // program (compiled to WebAssembly; its script is loaded once this one has run), and owns the
 // page's buttons, full screen, the program's files at the start and its end.
 //
-// The page's face for the program, window.verdanto, which the program's half of the bridge
-// calls (page_bridge.h of the web backend):
+// The page's face for the program, window.verdanto, which the program calls through its half
+// of the bridge (in the web backend):
 //   show (picture.js); wait, takeKey, waiting (keys.js); tone, bell (speaker.js);
 //   storeFiles, keepFilesNow (store.js); started (below)
 // The page's face for automation, on the same object:

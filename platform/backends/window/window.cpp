@@ -119,6 +119,7 @@ void render(const dos::display::picture &shown) {
 // frame may be shown, 0 when none is pending.
 uint64_t present_if_due() { return window ? dos::display::present_when_due(render) : 0; }
 
+// A key for the program.
 void push(uint16_t code) { dos::internal::press_key(code); }
 
 // The screen as a PNG at the picture's 4:3 aspect.
