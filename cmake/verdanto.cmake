@@ -44,3 +44,13 @@ function(verdanto_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# verdanto_backend(LIBS...): in a backend's folder under platform/backends/, the folder's .cpp
+# files join the run-time's library (verdanto_dos), with the libraries only that backend uses.
+function(verdanto_backend)
+  verdanto_glob(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  target_sources(verdanto_dos PRIVATE ${sources})
+  if(ARGN)
+    target_link_libraries(verdanto_dos PRIVATE ${ARGN})
+  endif()
+endfunction()

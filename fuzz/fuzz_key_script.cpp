@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backends/key_script.h"
+#include "platform/backends/headless/key_script.h"
 
 namespace {
 

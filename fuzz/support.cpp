@@ -10,6 +10,7 @@
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
 #include "sim/screen.h"
+#include "tests/support/headless_start.h"
 #include "toolkit/graphics/logical.h"
 
 namespace fuzz {
@@ -81,13 +82,7 @@ void write_file(const std::string &name, const std::string &bytes) {
 
 void start_headless(dos::program_kind kind, const std::string &keys) {
     scratch_folder();
-    dos::platform_reset_for_tests();
-    const std::string script = harness_path("keys.txt");
-    write_file(script, keys);
-    setenv("VERDANTO_BACKEND", "headless", 1);
-    setenv("VERDANTO_KEYS", script.c_str(), 1);
-    unsetenv("VERDANTO_EVENTS");
-    dos::platform_start(kind);
+    test_support::start_headless(kind, keys, harness_path("keys.txt"));
 }
 
 const char *adapter_name(int index) {

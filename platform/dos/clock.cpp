@@ -2,7 +2,6 @@
 // start, never counted, so they cannot drift: 1193182 / 65536 = 18.2065 a second.
 #include <ctime>
 
-#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/testing.h"
 
@@ -42,11 +41,16 @@ long ticks_at(uint64_t us) {
 
 long read_ticks(internal::poll_source source) {
     uint64_t until = internal::busy_wait_until(source);
-    internal::poll(platform::pump_kind::clock, until);
+    internal::poll(pump_kind::clock, until);
     long ticks = ticks_at(now());
     internal::note_reading(source);
     if (clock_observer) clock_observer(ticks);
     return ticks;
+}
+
+// The backend's speaker, where it has one.
+void speaker(unsigned hz) {
+    if (auto tone = internal::active_backend().tone) tone(hz);
 }
 
 void end_tone() {
@@ -93,7 +97,7 @@ uint64_t time_of_tick(long tick) {
 
 void reset_clock() {
     clock_observer = nullptr;
-    const platform::backend &b = active_backend();
+    const backend &b = active_backend();
     base_us = b.now_us();
     forget_readings();
     tone_hz = 0;
@@ -110,7 +114,7 @@ void reset_clock() {
 
 void stop_tone_for_exit() {
     end_tone();
-    active_backend().tone(0);
+    speaker(0);
 }
 
 }  // namespace internal
@@ -135,7 +139,7 @@ std::time_t time(std::time_t *out) {
 
 void delay(unsigned milliseconds) {
     uint64_t deadline = now() + static_cast<uint64_t>(milliseconds) * 1000;
-    while (now() < deadline) internal::poll(platform::pump_kind::delay, deadline);
+    while (now() < deadline) internal::poll(pump_kind::delay, deadline);
 }
 
 void sound(unsigned frequency) {
@@ -147,19 +151,19 @@ void sound(unsigned frequency) {
     end_tone();
     tone_hz = frequency;
     tone_start_us = now();
-    internal::active_backend().tone(frequency);
+    speaker(frequency);
 }
 
 void nosound() {
     end_tone();
-    internal::active_backend().tone(0);
+    speaker(0);
 }
 
 namespace internal {
 
 void ring_bell() {
     log_event("bell");
-    active_backend().bell();
+    if (auto bell = active_backend().bell) bell();
 }
 
 }  // namespace internal

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
@@ -114,7 +113,7 @@ void show() {
     if (target() == console_target::standard_output)
         std::fflush(stdout);
     else
-        internal::poll(platform::pump_kind::events, 0);
+        internal::poll(pump_kind::events, 0);
 }
 
 }  // namespace
@@ -209,19 +208,6 @@ char *read_line(char *buffer, std::size_t max_chars) {
 namespace internal {
 
 text_screen_view text_screen() { return {cells, column, row, generation}; }
-
-bool save_text_screen(const char *path) {
-    std::FILE *f = std::fopen(path, "w");
-    if (!f) return false;
-    for (int r = 0; r < text_rows; ++r) {
-        std::string line;
-        for (int c = 0; c < text_columns; ++c)
-            line += utf8_from_cp437(static_cast<unsigned char>(cells[r * text_columns + c] & 0xFF));
-        line += '\n';
-        std::fputs(line.c_str(), f);
-    }
-    return std::fclose(f) == 0;
-}
 
 void reset_console() {
     blank_text_screen();

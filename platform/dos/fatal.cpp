@@ -4,9 +4,9 @@
 // mode is left behind.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 
 namespace dos {
@@ -31,8 +31,19 @@ std::string formatted(const char *format, va_list args) {
     va_start(args, format);
     const std::string message = formatted(format, args);
     va_end(args);
+    // A second fatal error while the first one ends the program (from the closing of the
+    // screen or of the backend) must not close them again, which would only meet the second
+    // error anew: its message is written too, and the program ends at once with the first
+    // one's status.
+    static int first_status = -1;
+    if (first_status >= 0) {
+        std::fputs(message.c_str(), stderr);
+        std::fflush(nullptr);
+        std::_Exit(first_status);
+    }
+    first_status = status;
     std::FILE *to = internal::message_stream();
-    const platform::backend *backend = internal::backend_in_use();
+    const backend *backend = internal::backend_in_use();
     internal::close_platform(status);
     std::fputs(message.c_str(), to);
     // Started from the menu, no terminal shows the message (a lister's closes with it); a

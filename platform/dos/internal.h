@@ -1,5 +1,5 @@
-// Shared between the run-time (platform/dos) and the backends (platform/backends); nothing
-// above platform/ includes it.
+// Shared between the files of the run-time (platform/dos); the backends see only backend.h and
+// display.h, and nothing above platform/ includes any of them.
 #pragma once
 
 #include <cstddef>
@@ -7,23 +7,19 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos/backend.h"
 #include "platform/dos/codepage.h"
 #include "platform/dos/dos.h"
-
-namespace platform {
-struct backend;
-enum class pump_kind : int;
-}  // namespace platform
 
 namespace dos::internal {
 
 // ---- Start, end, signals -------------------------------------------------------------------
 
-const platform::backend &active_backend();  // starts the platform (graphics kind) when needed
+const backend &active_backend();  // starts the platform (graphics kind) when needed
 program_kind active_kind();
 // The running backend, or before the platform starts the one that would serve the program;
 // null when VERDANTO_BACKEND names none.
-const platform::backend *backend_in_use();
+const backend *backend_in_use();
 // Where this program's messages go: a graphics program's standard output is the console it
 // was started from (the DOS console once graphics is off); a text program's is its screen, so
 // its messages go to standard error, as do the platform's own while it starts.
@@ -32,32 +28,21 @@ std::FILE *message_stream();
 // Graphics off, the speaker silent, the backend closed (the terminal or window put back) and
 // the end logged with status; the first step of every end of the program.
 void close_platform(int status);
-bool graphics_is_open();     // the framebuffer is on
-std::string program_name();  // the running program's file name, without its folder
-
-// The user ended the program from outside: the shutdown hook runs once, then dos::exit.
-[[noreturn]] void end_from_outside(int status);
-
-// A backend that changes the terminal registers how to put it back from inside a signal
-// handler (only async-signal-safe calls), for a second signal that cannot wait.
-void set_emergency_restore(void (*restore)());
+bool graphics_is_open();  // the framebuffer is on
 
 // Polls the backend and then acts on a signal caught since the last poll.
-void poll(platform::pump_kind kind, uint64_t sleep_until_us);
+void poll(pump_kind kind, uint64_t sleep_until_us);
 
 // Writes the files through to the backend's lasting storage, where it keeps them elsewhere
-// than on the machine's disk (a browser's); nothing otherwise.
-void store_files();
+// than on the machine's disk (a browser's); true when they are there (or need not go there),
+// false with errno set when they could not be stored.
+bool store_files();
 
 // ---- Keyboard buffer -----------------------------------------------------------------------
 // 16-bit BIOS codes: scan code in the high byte, character in the low byte (0 for an extended
 // key).
 
-bool push_key(uint16_t code);  // false when the buffer is full (the key is lost)
-bool key_buffer_empty();
 void reset_keyboard();
-uint16_t code_of_character(unsigned char ch);  // with the US keyboard's scan code, or 0 above
-uint16_t extended_key(int scan);               // the code of an extended key
 
 // ---- Time ----------------------------------------------------------------------------------
 
@@ -87,7 +72,6 @@ struct text_screen_view {
     uint64_t generation;            // bumped by every change
 };
 text_screen_view text_screen();
-bool save_text_screen(const char *path);  // 25 lines of UTF-8
 // The text screen as the adapter shows it: 8 x 16 character cells, one colour index a pixel
 // (text_colour_rgb gives the colours), text_image_width * text_image_height pixels.
 constexpr int text_cell_width = 8, text_cell_height = 16;
@@ -96,6 +80,11 @@ constexpr int text_image_height = text_rows * text_cell_height;
 void render_text_screen(uint8_t *pixels);
 uint32_t text_colour_rgb(int index);  // 0xRRGGBB of the sixteen text colours
 void reset_console();
+
+// ---- Display (display.h) -------------------------------------------------------------------
+
+void reset_display();        // at start: nothing presented yet, no key waiting for its frame
+void display_key_arrived();  // a key came through press_key
 
 // ---- Events file ---------------------------------------------------------------------------
 //
@@ -109,11 +98,10 @@ void reset_console();
 //   <t> tone <hz> <ms>           a tone ended (nosound, a new sound, or the end), having
 //                                sounded for ms milliseconds
 //   <t> snap <file>              the headless backend wrote a snapshot
-//   <t> shown <us>               the window showed the first frame drawn after the program
+//   <t> shown <us>               the backend presented the first frame drawn after the program
 //                                read a key, us microseconds after the key event arrived
 //   <t> exit <status>            the program ended
 void open_events_file();
-void log_event(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void close_events_file();
 
 void ring_bell();

@@ -1,5 +1,4 @@
 // The keyboard: a small ring of BIOS key codes that the backends fill, read the DOS way.
-#include "platform/backends/backend.h"
 #include "platform/dos/internal.h"
 
 namespace dos {
@@ -28,8 +27,7 @@ constexpr uint64_t blocked_sleep_us = 250000;
 void wait_for_key() {
     if (ring_empty()) internal::log_event("wait");
     while (ring_empty())
-        internal::poll(platform::pump_kind::key_wait,
-                       internal::active_backend().now_us() + blocked_sleep_us);
+        internal::poll(pump_kind::key_wait, internal::active_backend().now_us() + blocked_sleep_us);
 }
 
 // An empty buffer polled in a loop sleeps as a clock read does (see busy_wait_until); a key
@@ -37,7 +35,7 @@ void wait_for_key() {
 void poll_keys() {
     using internal::poll_source;
     uint64_t until = ring_empty() ? internal::busy_wait_until(poll_source::keyboard) : 0;
-    internal::poll(platform::pump_kind::key_poll, until);
+    internal::poll(pump_kind::key_poll, until);
     if (ring_empty()) internal::note_reading(poll_source::keyboard);
 }
 
@@ -45,11 +43,12 @@ void poll_keys() {
 
 namespace internal {
 
-bool push_key(uint16_t code) {
+bool press_key(uint16_t code) {
     int next = (tail + 1) % ring_size;
     if (next == head) return false;
     ring[tail] = code;
     tail = next;
+    display_key_arrived();
     return true;
 }
 
@@ -83,6 +82,12 @@ uint16_t code_of_character(unsigned char ch) {
             if (static_cast<unsigned char>(*c) == ch)
                 return static_cast<uint16_t>(row.scan << 8 | ch);
     return ch;
+}
+
+// The one way from a typed character to its key: through code page 437.
+uint16_t key_of_typed_character(char32_t c) {
+    const int byte = cp437_from_unicode(c);
+    return byte > 0 ? code_of_character(static_cast<unsigned char>(byte)) : 0;
 }
 
 }  // namespace internal

@@ -4,11 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
 
-#include "platform/backends/backend.h"
+#include "platform/dos/display.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/testing.h"
@@ -18,7 +19,7 @@
 namespace dos {
 namespace {
 
-const platform::backend *running = nullptr;
+const backend *running = nullptr;
 program_kind running_kind = program_kind::graphics;
 void (*shutdown_hook)() = nullptr;
 bool shutdown_hook_called = false;
@@ -27,14 +28,19 @@ bool starting = false;  // inside platform_start, until the backend is open
 volatile std::sig_atomic_t caught_signal = 0;
 
 // The graphics library's screen is the backend's; initgraph starts the platform if need be.
+// Whatever the backend has to do, what it presented no longer stands.
 std::string open_screen(int width, int height) {
-    return internal::active_backend().open_screen(width, height);
+    const backend &b = internal::active_backend();
+    display::redraw();
+    return b.open_screen ? b.open_screen(width, height) : std::string();
 }
 void close_screen() {
-    if (running) running->close_screen();
+    display::redraw();
+    if (running && running->close_screen) running->close_screen();
 }
 void mode_changed(int width, int height) {
-    if (running) running->mode_changed(width, height);
+    display::redraw();
+    if (running && running->mode_changed) running->mode_changed(width, height);
 }
 
 void on_signal(int signal_number) {
@@ -64,7 +70,7 @@ void close_running(const int *status, bool close_graphics = true) {
         if (close_graphics && internal::graphics_is_open()) gfx::closegraph();
         internal::stop_tone_for_exit();
         if (status) internal::log_event("exit %d", *status);
-        running->close();
+        if (running->close) running->close();
         running = nullptr;
     }
     internal::close_events_file();
@@ -77,19 +83,37 @@ void close_running(const int *status, bool close_graphics = true) {
 void end_at_return_from_main() { close_running(nullptr, false); }
 
 // The backend that serves a program of this kind: the one VERDANTO_BACKEND names (null when
-// it names none), else the default for the kind.
-const platform::backend *chosen_backend(program_kind kind) {
+// the build has none of that name), else the build's own for the kind.
+const backend *chosen_backend(program_kind kind) {
+    const backend_list &list = build_backends();
     const char *chosen = std::getenv("VERDANTO_BACKEND");
-    return chosen && *chosen ? platform::find_backend(chosen) : &platform::default_backend(kind);
+    if (!chosen || !*chosen)
+        return kind == program_kind::graphics ? &list.for_graphics : &list.for_text;
+    for (const backend *b : list.all)
+        if (std::strcmp(b->name, chosen) == 0) return b;
+    return nullptr;
 }
+
+// What VERDANTO_BACKEND may name in this build, "headless, window, terminal", written into a
+// buffer rather than built up as a string: the web build has no other use for the growing
+// string and the exceptions that come with it.
+struct backend_names {
+    char text[80] = "";
+    backend_names() {
+        for (const backend *b : build_backends().all) {
+            const std::size_t used = std::strlen(text);
+            std::snprintf(text + used, sizeof text - used, "%s%s", used ? ", " : "", b->name);
+        }
+    }
+};
 
 }  // namespace
 
 void platform_start(program_kind kind) {
     if (running) return;
     starting = true;
-    const platform::backend *b = chosen_backend(kind);
-    if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (headless, window, terminal)\n");
+    const backend *b = chosen_backend(kind);
+    if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (%s)\n", backend_names().text);
 
     static bool end_registered = false;
     if (!end_registered) end_registered = std::atexit(end_at_return_from_main) == 0;
@@ -106,6 +130,7 @@ void platform_start(program_kind kind) {
     starting = false;
     internal::reset_clock();
     internal::reset_console();
+    internal::reset_display();
     gfx::set_display_hooks({open_screen, close_screen, mode_changed});
 }
 
@@ -131,16 +156,14 @@ void platform_reset_for_tests() {
 
 namespace internal {
 
-const platform::backend &active_backend() {
+const backend &active_backend() {
     if (!running) platform_start(program_kind::graphics);
     return *running;
 }
 
 program_kind active_kind() { return running_kind; }
 
-const platform::backend *backend_in_use() {
-    return running ? running : chosen_backend(running_kind);
-}
+const backend *backend_in_use() { return running ? running : chosen_backend(running_kind); }
 
 std::string program_name() {
     const std::string path = host::real_path_of("/proc/self/exe");
@@ -165,11 +188,9 @@ void end_from_outside(int status) {
 
 void set_emergency_restore(void (*restore)()) { emergency_restore = restore; }
 
-void store_files() {
-    if (running && running->store_files) running->store_files();
-}
+bool store_files() { return !running || !running->store_files || running->store_files(); }
 
-void poll(platform::pump_kind kind, uint64_t sleep_until_us) {
+void poll(pump_kind kind, uint64_t sleep_until_us) {
     active_backend().pump(kind, sleep_until_us);
     if (caught_signal != 0) {
         int s = caught_signal;

@@ -28,9 +28,10 @@ uint32_t ega_rgb(int ega_value);
 // A PNG of the screen: at device resolution (out_width = out_height = 0), or scaled to the
 // given size. False when the file cannot be written.
 bool save_png(const char *path, int out_width = 0, int out_height = 0);
-// A PNG of any indexed picture (colour indices 0..15, rgb holding sixteen 0xRRGGBB colours).
+// A PNG of any indexed picture (colour indices 0..15, rgb holding sixteen 0xRRGGBB colours), at
+// its own size or scaled as save_png scales.
 bool save_indexed_png(const char *path, const uint8_t *pixels, int width, int height,
-                      const uint32_t *rgb);
+                      const uint32_t *rgb, int out_width = 0, int out_height = 0);
 
 // The screen that initgraph opens and closegraph closes: a backend registers these.
 // open_screen returns why no screen can be had, empty when it opened; initgraph reports

@@ -80,8 +80,8 @@ bool save_png(const char *path, int out_width, int out_height) {
 }
 
 bool save_indexed_png(const char *path, const uint8_t *pixels, int width, int height,
-                      const uint32_t *rgb) {
-    return save(path, pixels, width, height, 0, 0, rgb);
+                      const uint32_t *rgb, int out_width, int out_height) {
+    return save(path, pixels, width, height, out_width, out_height, rgb);
 }
 
 }  // namespace gfx

@@ -3,8 +3,12 @@
 #include "platform/dos/internal.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/events_file.h"
 
 namespace {
+
+using test_support::count_events;
+using test_support::read_events;
 
 std::string text_row(int row) {
     auto view = dos::internal::text_screen();
@@ -14,20 +18,12 @@ std::string text_row(int row) {
     return out;
 }
 
-size_t bells(const std::string &events) {
-    size_t n = 0;
-    for (size_t at = events.find(" bell"); at != std::string::npos;
-         at = events.find(" bell", at + 1))
-        ++n;
-    return n;
-}
-
 TEST_F(Headless, ReadLineKeepsTheLimitWithTheBellAndEdits) {
     start("\"abcdef\" Backspace x Enter Up \"ç\" Tab Enter");
     dos::gotoxy(33, 14);
     char line[5];
     EXPECT_STREQ(dos::read_line(line, 4), "abcx");
-    EXPECT_EQ(bells(read_file(events)), 2u);
+    EXPECT_EQ(count_events(read_events(events), "bell"), 2);
     EXPECT_EQ(text_row(14).substr(32, 5), "abcx ");
     EXPECT_EQ(dos::internal::text_screen().cursor_row, 15);
     // Extended keys and control keys have no place in a line; letters above 127 do.
@@ -46,7 +42,7 @@ TEST_F(Headless, TextScreenWrapsAndScrollsAndTheBellPrintsNothing) {
     dos::putch(7);
     dos::putchar(7);
     EXPECT_EQ(text_row(25).substr(0, 2), "b ");
-    EXPECT_EQ(bells(read_file(events)), 2u);
+    EXPECT_EQ(count_events(read_events(events), "bell"), 2);
     dos::gotoxy(81, 1);  // outside the screen: ignored
     EXPECT_EQ(dos::internal::text_screen().cursor_column, 2);
 }

@@ -2,16 +2,15 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
+#include "tests/support/headless_start.h"
 #include "tests/support/scratch_folder.h"
 
 class Headless : public ::testing::Test {
@@ -31,13 +30,7 @@ protected:
     }
 
     void start(const std::string &script, dos::program_kind kind = dos::program_kind::text) {
-        std::string keys = (folder / "keys.txt").string();
-        std::ofstream(keys) << script;
-        setenv("VERDANTO_BACKEND", "headless", 1);
-        setenv("VERDANTO_KEYS", keys.c_str(), 1);
-        setenv("VERDANTO_EVENTS", events.c_str(), 1);
-        dos::platform_reset_for_tests();
-        dos::platform_start(kind);
+        test_support::start_headless(kind, script, folder / "keys.txt", events);
     }
 
     std::string read_file(const std::string &path) const {

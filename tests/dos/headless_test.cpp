@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+
 namespace {
 
 // The pause of the trial screen: a busy wait on the clock.
@@ -171,6 +174,22 @@ TEST_F(Headless, SnapshotOfTheTextScreenWhenTheProgramNextWaits) {
     EXPECT_EQ(text.substr(0, 35), std::string(19, ' ') + "Listagens çÇ  ");
     EXPECT_EQ(text.substr(text.find('\n') + 1, 2), "- ");
     EXPECT_NE(read_file(events).find("snap page.txt"), std::string::npos);
+}
+
+void fail_while_closing_the_screen() { dos::fatal(4, "second\n"); }
+
+// A fatal error from inside the end of another (the screen fails as it closes) ends the program
+// at once with the first error's status and both messages, where closing the screen again would
+// only fail again, without end.
+TEST_F(Headless, AFatalErrorWhileAnotherEndsTheProgramEndsItAtOnce) {
+    start("", dos::program_kind::graphics);
+    int driver = gfx::DETECT, mode = 0;
+    gfx::initgraph(&driver, &mode, "");
+    ASSERT_EQ(gfx::graphresult(), gfx::grOk);
+    gfx::set_display_hooks({nullptr, fail_while_closing_the_screen, nullptr});
+    EXPECT_EXIT(dos::fatal(1, "first\n"), ::testing::ExitedWithCode(1), "second");
+    gfx::set_display_hooks({nullptr, nullptr, nullptr});
+    gfx::closegraph();
 }
 
 TEST(VideoRegisters, TheBorderServicesRecordWhatTheySet) {

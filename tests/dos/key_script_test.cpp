@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backends/key_script.h"
+#include "platform/backends/headless/key_script.h"
 #include "platform/dos/internal.h"
 
 namespace {

@@ -13,18 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/events_file.h"
 #include "tests/support/scratch_folder.h"
 
-extern char **environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,36 +63,9 @@ bool eventually(const std::function<bool()> &condition, int seconds = 10) {
 // would end the whole test process on that BadWindow; a failed request here just finds nothing.
 int ignore_x_error(Display *, XErrorEvent *) { return 0; }
 
-// A child process in its own folder with its own environment; stdout and stderr go to files.
-struct child {
-    pid_t pid = -1;
-    int status = -1;
-
-    void start(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-               const fs::path &folder) {
-        std::vector<std::string> command = {
-            "/bin/sh", "-c", "cd \"$0\" && exec \"$@\" >out.txt 2>err.txt", folder.string()};
-        command.insert(command.end(), argv.begin(), argv.end());
-        std::vector<char *> args, envp;
-        for (auto &a : command) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        for (auto &e : env) envp.push_back(const_cast<char *>(e.c_str()));
-        envp.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, args.data(), envp.data()), 0);
-    }
-    bool finished() {
-        if (pid < 0) return true;
-        if (waitpid(pid, &status, WNOHANG) == pid) pid = -1;
-        return pid < 0;
-    }
-    int exit_code() { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-    ~child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-};
+// The children of these tests (the X server, the probes) start with only the environment given.
+using child = test_support::child_process;
+constexpr bool only_these = true;
 
 using test_support::fresh_folder;
 
@@ -108,9 +80,9 @@ protected:
         folder = fresh_folder("window-test");
         int pipe_ends[2];
         ASSERT_EQ(pipe(pipe_ends), 0);
-        server.start({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
-                      screen_size(), "-nolisten", "tcp"},
-                     {"PATH=/usr/bin:/bin"}, folder);
+        ASSERT_TRUE(server.start({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen",
+                                  "0", screen_size(), "-nolisten", "tcp"},
+                                 folder, {"PATH=/usr/bin:/bin"}, only_these));
         close(pipe_ends[1]);
         std::string number;
         char c;
@@ -127,7 +99,7 @@ protected:
     virtual const char *screen_size() const { return "1024x768x24"; }
     void TearDown() override {
         if (x) XCloseDisplay(x);
-        if (server.pid > 0) kill(server.pid, SIGTERM);
+        if (server.pid() > 0) kill(server.pid(), SIGTERM);
         if (!folder.empty()) fs::remove_all(folder);
     }
 
@@ -135,11 +107,12 @@ protected:
         program_file = program;
         // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
         // behind that are none of ours; leak checking would turn them into exit status 1.
-        probe.start({program},
-                    {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt", "SDL_AUDIODRIVER=dummy",
-                     "PATH=/usr/bin:/bin", "HOME=" + folder.string(), "ASAN_OPTIONS=detect_leaks=0",
-                     "VERDANTO_ADAPTER=" + adapter},
-                    folder);
+        ASSERT_TRUE(
+            probe.start({program}, folder,
+                        {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt",
+                         "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin", "HOME=" + folder.string(),
+                         "ASAN_OPTIONS=detect_leaks=0", "VERDANTO_ADAPTER=" + adapter},
+                        only_these));
         ASSERT_TRUE(eventually([&] { return find_window() != 0; })) << "no window appeared";
     }
 
@@ -259,7 +232,7 @@ TEST_F(WindowUnderXvfb, ATypedKeyIsReadAndItsAnswerShown) {
     type("q");
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 0);
-    EXPECT_EQ(file_text(folder / "out.txt"), "probe: done\n");  // after closegraph: stdout
+    EXPECT_EQ(probe.output(), "probe: done\n");  // after closegraph: stdout
     std::string events = file_text(folder / "events.txt");
     EXPECT_NE(events.find(" key 120 45\n"), std::string::npos) << events;
     EXPECT_NE(events.find(" key 0 72\n"), std::string::npos) << events;
@@ -290,20 +263,13 @@ TEST_F(WindowUnderXvfb, AKeypadKeyGivesOneKeyItsDigitOrItsMovement) {
     }
     type("q");
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
-    std::istringstream events(file_text(folder / "events.txt"));
-    std::vector<std::pair<int, int>> read;
-    for (std::string line; std::getline(events, line);) {
-        std::istringstream fields(line);
-        std::string tick, kind;
-        int character = 0, scan = 0;
-        if (fields >> tick >> kind >> character >> scan && kind == "key")
-            read.push_back({character, scan});
-    }
+    const std::vector<test_support::key_read> read =
+        test_support::keys_read(test_support::read_events(folder / "events.txt"));
     ASSERT_EQ(read.size(), keys.size() + 1) << file_text(folder / "events.txt");
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(read[i].second, keys[i].scan) << keys[i].name;
-        EXPECT_TRUE(read[i].first == 0 || read[i].first == keys[i].digit)
-            << keys[i].name << " gave " << read[i].first;
+        EXPECT_EQ(read[i].scan, keys[i].scan) << keys[i].name;
+        EXPECT_TRUE(read[i].character == 0 || read[i].character == keys[i].digit)
+            << keys[i].name << " gave " << read[i].character;
     }
 }
 
@@ -501,18 +467,17 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowRunsTheShutdownHookAndEndsWith0) {
     XFlush(x);
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 0);
-    EXPECT_EQ(file_text(folder / "err.txt"), "probe: shutdown hook\n");
+    EXPECT_EQ(probe.errors(), "probe: shutdown hook\n");
 }
 
 // No display at all: no window is opened where no one would see it (an offscreen driver).
 TEST(WindowWithoutDisplay, GraphicsStartUpFailsWithTheMessageAndStatus1) {
     fs::path folder = fresh_folder("window-none");
     child probe;
-    probe.start({WINDOW_PROBE}, {"PATH=/usr/bin:/bin"}, folder);
+    ASSERT_TRUE(probe.start({WINDOW_PROBE}, folder, {"PATH=/usr/bin:/bin"}, only_these));
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 1);
-    EXPECT_EQ(file_text(folder / "out.txt").rfind("GraphicsError: ", 0), 0u)
-        << file_text(folder / "out.txt");
+    EXPECT_EQ(probe.output().rfind("GraphicsError: ", 0), 0u) << probe.output();
     fs::remove_all(folder);
 }
 

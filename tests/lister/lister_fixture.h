@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "sim/trial_record.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/utf8_text.h"
 
@@ -101,12 +101,9 @@ protected:
     }
 
     run_result run(int edition, const std::string &keys) {
-        std::ofstream(dir / "keys.txt") << keys << "\n";
-        const std::string command = "cd '" + dir.string() +
-                                    "' && VERDANTO_BACKEND=headless VERDANTO_KEYS=keys.txt '" +
-                                    program(edition) + "' > output.txt 2>&1";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("output.txt")};
+        const test_support::finished_program run =
+            test_support::run_headless(program(edition), dir, keys);
+        return {run.status, run.output};
     }
 
     screen snap(const std::string &name) const {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
 #include "sim/screen.h"
+#include "tests/support/headless_start.h"
 
 namespace {
 
@@ -24,36 +24,16 @@ std::filesystem::path session_file(const char *suffix) {
 std::string session_file_path(const char *suffix) { return session_file(suffix).string(); }
 
 void start_headless_session(const std::string &keys) {
-    std::filesystem::path key_file = session_file(".keys");
-    std::filesystem::path events_file = session_file(".events");
-    std::ofstream(key_file) << keys << "\n";
-    std::filesystem::remove(events_file);
-    setenv("VERDANTO_BACKEND", "headless", 1);
     setenv("VERDANTO_ADAPTER", "vga", 1);
-    setenv("VERDANTO_KEYS", key_file.c_str(), 1);
-    setenv("VERDANTO_EVENTS", events_file.c_str(), 1);
-    dos::platform_start(dos::program_kind::graphics);
+    test_support::start_headless(dos::program_kind::graphics, keys + "\n", session_file(".keys"),
+                                 session_file(".events"));
     open_simulation_screen();
 }
 
-std::vector<std::string> end_headless_session() {
+std::vector<test_support::event> end_headless_session() {
     gfx::closegraph();
     dos::platform_reset_for_tests();
-    std::vector<std::string> lines;
-    std::ifstream in(session_file(".events"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-int count_events(const std::vector<std::string> &events, const std::string &name) {
-    int count = 0;
-    for (const std::string &line : events) {
-        std::size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, name.size(), name) == 0 &&
-            (line.size() == space + 1 + name.size() || line[space + 1 + name.size()] == ' '))
-            ++count;
-    }
-    return count;
+    return test_support::read_events(session_file(".events"));
 }
 
 point device_point(int16_t x, int16_t y) {

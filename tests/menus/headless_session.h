@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "tests/support/drawn_pixels.h"
+#include "tests/support/events_file.h"
 #include "tests/support/png_reading.h"
 #include "toolkit/graphics/logical.h"
 
 // Writes the key script, starts the platform and opens graphics.
 void start_headless_session(const std::string &keys);
-// Closes graphics and forgets the platform's state; returns the events file's lines.
-std::vector<std::string> end_headless_session();
-// Lines of the events whose event word is `name` ("bell", "key", ...).
-int count_events(const std::vector<std::string> &events, const std::string &name);
+// Closes graphics and forgets the platform's state; returns the events.
+std::vector<test_support::event> end_headless_session();
+using test_support::count_events;
 
 point device_point(int16_t x, int16_t y);
 

@@ -10,6 +10,7 @@
 #include "page_file_sum.h"
 #include "sim/intro.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/support/events_file.h"
 #include "tests/support/png_reading.h"
 #include "toolkit/pages/data_file_check.h"
 #include "toolkit/pages/page_file.h"
@@ -46,7 +47,9 @@ protected:
         open_adapter("vga");
         show_intro_pages(file);
     }
-    bool bell_rang() const { return read_file(events).find("bell") != std::string::npos; }
+    bool bell_rang() const {
+        return test_support::count_events(test_support::read_events(events), "bell") > 0;
+    }
 
     scratch_folder folder;
     fs::path events = folder.path() / "events.txt";
@@ -147,9 +150,10 @@ TEST_F(Intro, AMissingOrChangedPageFileStopsTheProgramBeforeAnyPage) {
             ::testing::ExitedWithCode(1), "");
         EXPECT_EQ(read_file(out),
                   "\nThere is an error in VERDANTO.CRD\nPlease reinstall your software\n\n");
-        std::string log = read_file(events);
-        EXPECT_EQ(log.find("key"), std::string::npos) << log;
-        EXPECT_NE(log.find("exit 1"), std::string::npos) << log;
+        const std::vector<test_support::event> log = test_support::read_events(events);
+        EXPECT_EQ(test_support::count_events(log, "key"), 0) << read_file(events);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().name + " " + log.back().fields, "exit 1") << read_file(events);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/testing.h"
 #include "platform/graphics/graphics.h"
+#include "tests/support/headless_start.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/toolkit_graphics/device_fixture.h"
 #include "toolkit/graphics/logical.h"
@@ -93,19 +94,11 @@ private:
 };
 
 // The headless backend, with a key script when one is given; the run-time forgets everything
-// of the test before.
+// of the test before. The script lies outside the scratch folder, which the test lists.
 inline void start_headless(const std::string &keys = "", const fs::path &events = {}) {
-    dos::platform_reset_for_tests();
-    setenv("VERDANTO_BACKEND", "headless", 1);
     static const fs::path script =
         fs::temp_directory_path() / ("pages-test-keys-" + std::to_string(getpid()));
-    write_file(script, keys);
-    setenv("VERDANTO_KEYS", script.c_str(), 1);
-    if (events.empty())
-        unsetenv("VERDANTO_EVENTS");
-    else
-        setenv("VERDANTO_EVENTS", events.c_str(), 1);
-    dos::platform_start(dos::program_kind::graphics);
+    test_support::start_headless(dos::program_kind::graphics, keys, script, events);
 }
 
 // The screen as colour indices, row by row.

@@ -8,16 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::key_read;
 
 // Where the build put the programs, and the shipped data.
 const char *const program_dir = GROWSIM_DIR;
@@ -29,15 +31,9 @@ bytes read_file(const fs::path &p) {
     return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-struct key_event {
-    long tick;
-    int character;
-    int scan;
-};
-
 // The place of the first key read at or after `from` that gave `character`; keys.size() when
 // none did.
-std::size_t index_of_key(const std::vector<key_event> &keys, int character, std::size_t from = 0) {
+std::size_t index_of_key(const std::vector<key_read> &keys, int character, std::size_t from = 0) {
     for (std::size_t i = from; i < keys.size(); ++i)
         if (keys[i].character == character) return i;
     return keys.size();
@@ -47,30 +43,19 @@ struct session {
     fs::path dir;
     int status = -1;
     std::string output;
-    std::vector<std::string> events;
+    std::vector<test_support::event> events;
 
     bytes file(const char *name) const { return read_file(dir / name); }
-    std::vector<key_event> keys() const {
-        std::vector<key_event> out;
-        for (const auto &line : events) {
-            std::istringstream in(line);
-            key_event k{};
-            std::string what;
-            if (in >> k.tick >> what && what == "key" && in >> k.character >> k.scan)
-                out.push_back(k);
-        }
-        return out;
-    }
+    std::vector<key_read> keys() const { return test_support::keys_read(events); }
     // The events between the n-th key read and the next one, the program's waits for a key aside.
     std::vector<std::string> after_key(std::size_t n) const {
         std::vector<std::string> out;
         std::size_t seen = 0;
-        for (const auto &line : events) {
-            bool is_key = line.find(" key ") != std::string::npos;
+        for (const auto &e : events) {
+            bool is_key = e.name == "key";
             if (is_key && seen++ == n + 1) break;
-            bool is_wait = line.find(" wait") != std::string::npos;
-            if (seen == n + 1 && !is_key && !is_wait)
-                out.push_back(line.substr(line.find(' ') + 1));
+            if (seen == n + 1 && !is_key && e.name != "wait")
+                out.push_back(e.fields.empty() ? e.name : e.name + " " + e.fields);
         }
         return out;
     }
@@ -91,22 +76,10 @@ protected:
     }
     session play(const char *program, const std::string &keys, const fs::path &dir,
                  const std::string &adapter = "vga") {
-        session s;
-        s.dir = dir;
-        std::ofstream(dir / "keys.txt") << keys << "\n";
-        fs::path exe = fs::path(program_dir) / program;
-        std::string command = "cd '" + dir.string() +
-                              "' && env -u DISPLAY VERDANTO_BACKEND=headless"
-                              " VERDANTO_ADAPTER=" +
-                              adapter + " VERDANTO_KEYS=keys.txt VERDANTO_EVENTS=events.txt '" +
-                              exe.string() + "' > output.txt 2>&1; echo $? > status.txt";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not run " << command;
-        std::ifstream(dir / "status.txt") >> s.status;
-        auto out = read_file(dir / "output.txt");
-        s.output.assign(out.begin(), out.end());
-        std::ifstream events(dir / "events.txt");
-        for (std::string line; std::getline(events, line);) s.events.push_back(line);
-        return s;
+        const test_support::finished_program run = test_support::run_headless(
+            fs::path(program_dir) / program, dir, keys, {"VERDANTO_ADAPTER=" + adapter});
+        if (run.status < 0) ADD_FAILURE() << "could not run " << program;
+        return {dir, run.status, run.output, run.events};
     }
     session play(const char *program, const std::string &keys) {
         return play(program, keys, fresh_folder());
@@ -328,13 +301,10 @@ TEST_F(GrowsimSession, IdentificationTakesThreeDigitsAndAFullName) {
     EXPECT_EQ(field(h, 4), long_name.substr(0, 35));
     EXPECT_EQ(field(h, 76), "46 ") << "the previous pupil's number does not show through";
     EXPECT_EQ(field(h, 76 + 4), "Bo");
-    int tones = 0, bells = 0;
-    for (const auto &e : s.events) {
-        tones += e.find(" tone 1000 100") != std::string::npos;
-        bells += e.find(" bell") != std::string::npos;
-    }
+    int tones = 0;
+    for (const auto &e : s.events) tones += e.name == "tone" && e.fields == "1000 100";
     EXPECT_EQ(tones, 2);
-    EXPECT_EQ(bells, 2);
+    EXPECT_EQ(test_support::count_events(s.events, "bell"), 2);
 }
 
 TEST_F(GrowsimSession, SecondEditionIgnoresAoAcaso) {

@@ -18,6 +18,16 @@ const plantTicksSeconds = 124 * tickSeconds;
 const expectedPlantSeconds = 0.1 + plantTicksSeconds;
 const cpuSeconds = 10;
 
+// The page script's modules: page.js and what it imports, however deep.
+function pageScript() {
+  const found = new Set(['page.js']);
+  for (const module of found) {
+    const text = fs.readFileSync(path.join(h.site, module), 'utf8');
+    for (const [, imported] of text.matchAll(/^import .* from '\.\/([^']+)';$/gm)) found.add(imported);
+  }
+  return [...found];
+}
+
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
@@ -75,8 +85,8 @@ async function main() {
     await h.press(page, ['Enter', 'Enter', {text: '42'}, 'Enter', {text: 'Ana'}, 'Enter',
                          'Enter', {text: '50'}, 'Enter', {text: '.1'}, 'Enter']);
     await h.untilReady(page);
-    const {key, since} = await page.evaluate(() => ({key: verdanto.figures.lastKeyMs,
-                                                     since: verdanto.figures.waitingSinceMs()}));
+    const {key, since} = await page.evaluate(() => ({key: verdantoMeasuring.lastKeyMs,
+                                                     since: verdantoMeasuring.waitingSinceMs}));
     const seconds = (since - key) / 1000;
     say(`pacing, 7.312 m plant: ${seconds.toFixed(3)} s from the Enter to the question; ` +
         `/ (0.1 s + 124 ticks) = ${(seconds / expectedPlantSeconds).toFixed(4)} (goal 0.98 to 1.02); ` +
@@ -92,7 +102,7 @@ async function main() {
 
     await h.press(page, ['Enter']);
     await h.untilReady(page);
-    await page.evaluate(() => { verdanto.figures.keyToCanvasMs.length = 0; });
+    await page.evaluate(() => { verdantoMeasuring.keyToCanvasMs.length = 0; });
     for (const c of '123') { await page.keyboard.press(c); await page.waitForTimeout(120); }
     await page.keyboard.press('Enter');
     await h.untilReady(page);
@@ -100,7 +110,7 @@ async function main() {
       await page.keyboard.press(c === ' ' ? 'Space' : c);
       await page.waitForTimeout(120);
     }
-    const latencies = await page.evaluate(() => verdanto.figures.keyToCanvasMs);
+    const latencies = await page.evaluate(() => verdantoMeasuring.keyToCanvasMs);
     say(`key to canvas, ${latencies.length} keys: median ${percentile(latencies, 50).toFixed(1)} ms, ` +
         `95th percentile ${percentile(latencies, 95).toFixed(1)} ms, most ${Math.max(...latencies).toFixed(1)} ms (goal: 95th within 16.7 ms)`);
 
@@ -111,14 +121,14 @@ async function main() {
 
     // Page weight and first frame.
     for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
-      const files = [`${program}.js`, `${program}.wasm`, 'verdanto.js', `${program}.html`, 'verdanto.css'];
+      const files = [`${program}.js`, `${program}.wasm`, ...pageScript(), `${program}.html`, 'verdanto.css'];
       const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(h.site, f)), {level: 9}).length, 0);
       const firstFrames = [];
       for (let run = 0; run < 5; ++run) {
         const p = await context.newPage();
         await p.goto(`${server.url}/${program}.html`);
-        await p.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
-        firstFrames.push(await p.evaluate(() => verdanto.figures.firstFrameMs));
+        await h.started(p);
+        firstFrames.push(await p.evaluate(() => verdantoMeasuring.firstFrameMs));
         await p.close();
       }
       say(`${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +

@@ -1,7 +1,7 @@
 // What the browser tests and the figures script share: the site served on 127.0.0.1, Debian's
-// Chromium driven by playwright-core, keys pressed as a pupil presses them (each one only when
-// the program waits for it), the canvas read back, and the same keys played by the native
-// headless backend for the reference.
+// Chromium driven by playwright-core, every page with the measuring hook (measuring.js), keys
+// pressed as a pupil presses them (each one only when the program waits for it), the canvas
+// read back, and the same keys played by the native headless backend for the reference.
 'use strict';
 const {spawn, spawnSync} = require('child_process');
 const fs = require('fs');
@@ -15,6 +15,7 @@ const site = process.env.VERDANTO_WEB_SITE || path.join(source, 'build-web', 'si
 const nativeBuild = process.env.VERDANTO_NATIVE_BUILD || path.join(source, 'build');
 const chromiumPath = process.env.VERDANTO_CHROMIUM || findChromium();
 const shippedData = ['VERDANTO.CRD', 'PLANTA.IMG', 'FLOR.IMG'];
+const measuringHook = {path: path.join(__dirname, 'measuring.js')};
 
 // The chromium on PATH. Debian's is a wrapper script that adds flags of its own; the browser
 // itself lies beside it in /usr/lib/chromium, and that is what playwright must start.
@@ -106,6 +107,7 @@ async function siteInBrowser(t) {
 // A fresh browser context (no storage shared with another) for the duration of body(context).
 async function inFreshContext(browser, body) {
   const context = await browser.newContext();
+  await context.addInitScript(measuringHook);
   try {
     return await body(context);
   } finally {
@@ -114,8 +116,15 @@ async function inFreshContext(browser, body) {
 }
 
 // A browser with a profile folder of its own, which survives closing it.
-function launchWithProfile(profile) {
-  return chromium.launchPersistentContext(profile, {...launchOptions, viewport, acceptDownloads: true});
+async function launchWithProfile(profile) {
+  const context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport, acceptDownloads: true});
+  await context.addInitScript(measuringHook);
+  return context;
+}
+
+// Once the page has shown its program's first picture.
+function started(page, timeout = 20000) {
+  return page.waitForFunction(() => verdantoMeasuring.firstFrameMs !== null, null, {timeout});
 }
 
 async function openProgram(context, url, program) {
@@ -123,7 +132,7 @@ async function openProgram(context, url, program) {
   await page.setViewportSize(viewport);
   page.on('pageerror', error => console.error(`${program}: ${error.message}`));
   await page.goto(`${url}/${program}.html`);
-  await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null, null, {timeout: 20000});
+  await started(page);
   return page;
 }
 
@@ -170,8 +179,16 @@ async function canvasRgb(page) {
   return {width, height, rgb: Buffer.from(data, 'base64')};
 }
 
+// The page's history file as its program's file system holds it in the stored folder; empty
+// when there is none.
 async function storedHistory(page) {
-  return Buffer.from(await page.evaluate(() => Array.from(verdanto.storedHistory())));
+  return Buffer.from(await page.evaluate(() => {
+    try {
+      return Array.from(Module.FS.readFile(`/store/${document.body.dataset.history}`));
+    } catch (error) {
+      return [];
+    }
+  }));
 }
 
 // A file as the browser's storage holds it (IndexedDB, as the page's file system writes it
@@ -218,6 +235,6 @@ function playHeadless(program, keys, {files = {}, without = [], snapshot = null}
 }
 
 module.exports = {
-  serveSite, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, openProgram, press, untilReady, canvasRgb,
+  serveSite, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
   storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site,
 };

@@ -57,7 +57,7 @@ test('the listers in the page', async t => {
       const dropped = history(2, n => `Largado ${n}`);
       const page = await h.openProgram(context, url, 'reslist1');
       const stored = await h.storedHistory(page);
-      const started = () => page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+      const started = () => h.started(page);
 
       await Promise.all([page.waitForNavigation(), page.setInputFiles('#choose-file', {
         name: 'aluno.dat', mimeType: 'application/octet-stream', buffer: chosen})]);

@@ -83,7 +83,7 @@ test('the lister pages make the native CSV and report page', async t => {
     fs.copyFileSync(path.join(dir, 'histori2.dat'), path.join(dir, chosen));
     await Promise.all([page.waitForNavigation(), page.setInputFiles('#choose-file', {
       name: chosen, mimeType: 'application/octet-stream', buffer: fs.readFileSync(path.join(dir, chosen))})]);
-    await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+    await h.started(page);
     await expectNative(page, dir, chosen, ['--edition=2']);
   }));
 

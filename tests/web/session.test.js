@@ -40,7 +40,7 @@ test('a session in the page keeps the same history as the native program', async
   assert.deepStrictEqual(await h.fileInStorage(page, 'histori2.dat'), wanted);
 
   await page.reload();
-  await page.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+  await h.started(page);
   assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after a reload');
 
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-history')]);
@@ -78,12 +78,43 @@ test('a second simulation tab waits until the first is closed, then goes on from
     await second.goto(`${url}/growsim1.html`);
     await second.waitForSelector('#messages:not([hidden])');
     assert.match(await second.textContent('#messages'), /aberto noutro separador/);
-    assert.strictEqual(await second.evaluate(() => verdanto.figures.firstFrameMs), null);
+    assert.strictEqual(await second.evaluate(() => verdantoMeasuring.firstFrameMs), null);
 
     await first.close();
-    await second.waitForFunction(() => verdanto.figures.firstFrameMs !== null);
+    await h.started(second);
     assert.ok(await second.isHidden('#messages'));
     const third = await h.openProgram(context, url, 'reslist2');
     assert.strictEqual((await h.storedHistory(third)).length, recordBytes, 'the first tab\'s trial');
+  });
+});
+
+// Appending a trial is one commit of the history file, and a commit reaches the browser's
+// storage once: one store of the folder to IndexedDB, not one for the file's sync and one more
+// for the commit.
+test('each commit of the program is stored in IndexedDB once', async t => {
+  const {url, browser} = await h.siteInBrowser(t);
+  await h.inFreshContext(browser, async context => {
+    const page = await h.openProgram(context, url, 'growsim2');
+    // Every store of a folder to IndexedDB passes through IDBFS.syncfs, as the page's file
+    // system is mounted with it.
+    await page.evaluate(() => {
+      window.storesToIndexedDb = 0;
+      const syncfs = Module.IDBFS.syncfs;
+      Module.IDBFS.syncfs = function(mount, populate, done) {
+        if (!populate) ++window.storesToIndexedDb;
+        return syncfs.call(this, mount, populate, done);
+      };
+    });
+    const stores = () => page.evaluate(() => window.storesToIndexedDb);
+    const trials = [firstTrial.slice(0, -1), ['Enter', {text: '50'}, 'Enter', {text: '.1'}, 'Enter']];
+    for (const [n, keys] of trials.entries()) {
+      await h.press(page, keys);
+      await h.untilReady(page);
+      const before = await stores();
+      await h.press(page, ['S']);   // the answer to the retry question appends the trial
+      await h.untilReady(page);
+      assert.strictEqual(await stores() - before, 1, `trial ${n + 1}`);
+      assert.strictEqual((await h.fileInStorage(page, 'histori2.dat')).length, (n + 1) * recordBytes);
+    }
   });
 });

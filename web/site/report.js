@@ -1,8 +1,12 @@
 // The listers' report tools: the history file that the page lists, as CSV for a spreadsheet
 // (with commas, or with semicolons and decimal commas) or as the report page with charts. The
 // texts are made by the same code as the native verdanto-report, compiled to WebAssembly in
-// verdanto-report.js, which is loaded the first time a button is pressed.
+// verdanto-report.js, which is loaded the first time a button is pressed. It offers nothing to
+// the rest of the page: it adds its buttons to the listers' tools.
 'use strict';
+
+import {download, say} from './messages.js';
+import {listedHistory, listedName} from './lister_files.js';
 
 (() => {
   const page = document.body.dataset;
@@ -46,7 +50,7 @@
   // file.
   async function make(kind) {
     const m = await reportModule();
-    const name = verdanto.listedName(), bytes = verdanto.listedHistory();
+    const name = listedName(), bytes = listedHistory();
     const nameAt = cText(m, name), editionAt = cText(m, page.history);
     const bytesAt = m._malloc(Math.max(bytes.length, 1));
     m.HEAPU8.set(bytes, bytesAt);
@@ -70,9 +74,9 @@
       try {
         const {name, text} = await make(tool.kind);
         const base = name.replace(/^.*[\\/]/, '').replace(/\.dat$/i, '');
-        verdanto.download(text, base + tool.ending, tool.type);
+        download(text, base + tool.ending, tool.type);
       } catch (error) {
-        verdanto.say(error.message);
+        say(error.message);
       }
       document.getElementById('keyboard').focus();
     });

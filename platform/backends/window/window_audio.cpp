@@ -1,4 +1,4 @@
-#include "platform/backends/window_audio.h"
+#include "platform/backends/window/window_audio.h"
 
 #include <SDL.h>
 #include <atomic>

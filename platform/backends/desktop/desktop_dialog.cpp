@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <string>
 
-#include "platform/backends/desktop_dialog.h"
-#include "platform/dos/internal.h"
+#include "platform/backends/desktop/desktop_dialog.h"
+#include "platform/dos/backend.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/dos/display.h"
 
 namespace platform {
 
@@ -23,9 +23,10 @@ window_size window_for_desktop(int mode_width, int usable_width, int usable_heig
 // The whole factor per axis by which a mode's pixels are enlarged before the filtered rest.
 window_size whole_factors(int mode_width, int mode_height, int picture_width, int picture_height);
 
-// Fills the window with the renderer's draw colour (the border) and draws the framebuffer into
-// the picture rectangle; false when it could not be drawn.
-bool draw_picture(SDL_Renderer *renderer, const gfx::framebuffer_view &fb, const SDL_Rect &picture);
+// Fills the window with the renderer's draw colour (the border) and draws what the display
+// shows into the picture rectangle; false when it could not be drawn.
+bool draw_picture(SDL_Renderer *renderer, const dos::display::picture &shown,
+                  const SDL_Rect &picture);
 // Lets go of the textures; before the renderer is destroyed.
 void release_picture();
 

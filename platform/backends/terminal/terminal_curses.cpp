@@ -1,4 +1,4 @@
-#include "platform/backends/terminal_curses.h"
+#include "platform/backends/terminal/terminal_curses.h"
 
 #define NCURSES_WIDECHAR 1
 #include <climits>

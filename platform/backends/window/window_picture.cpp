@@ -1,4 +1,4 @@
-#include "platform/backends/window_picture.h"
+#include "platform/backends/window/window_picture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,16 +35,16 @@ struct kept_texture {
 kept_texture mode_pixels;  // the framebuffer in colours, one texel a pixel
 kept_texture enlarged;     // the same, each pixel a whole block
 
-void upload(const gfx::framebuffer_view &fb) {
+void upload(const dos::display::picture &shown) {
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | gfx::display_rgb(i & 0x0F);
+    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | shown.colours[i & 0x0F];
     void *pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(mode_pixels.texture, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < fb.height; ++y) {
+    for (int y = 0; y < shown.height; ++y) {
         uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
-        const uint8_t *source = fb.pixels + static_cast<std::size_t>(y) * fb.width;
-        for (int x = 0; x < fb.width; ++x) row[x] = colours[source[x]];
+        const uint8_t *source = shown.pixels + static_cast<std::size_t>(y) * shown.width;
+        for (int x = 0; x < shown.width; ++x) row[x] = colours[source[x]];
     }
     SDL_UnlockTexture(mode_pixels.texture);
 }
@@ -65,22 +65,22 @@ window_size whole_factors(int mode_width, int mode_height, int picture_width, in
     return {std::max(1, picture_width / mode_width), std::max(1, picture_height / mode_height)};
 }
 
-bool draw_picture(SDL_Renderer *renderer, const gfx::framebuffer_view &fb,
+bool draw_picture(SDL_Renderer *renderer, const dos::display::picture &screen,
                   const SDL_Rect &picture) {
-    if (!mode_pixels.fit(renderer, fb.width, fb.height, SDL_TEXTUREACCESS_STREAMING,
+    if (!mode_pixels.fit(renderer, screen.width, screen.height, SDL_TEXTUREACCESS_STREAMING,
                          SDL_ScaleModeNearest))
         return false;
-    upload(fb);
-    const window_size factor = whole_factors(fb.width, fb.height, picture.w, picture.h);
+    upload(screen);
+    const window_size factor = whole_factors(screen.width, screen.height, picture.w, picture.h);
     const bool whole =
-        picture.w == fb.width * factor.width && picture.h == fb.height * factor.height;
+        picture.w == screen.width * factor.width && picture.h == screen.height * factor.height;
     // At a whole multiple nearest pixels are the whole answer; with no whole factor to apply
     // the mode's pixels are filtered straight to the picture. Only a picture with both needs
     // the enlarged copy between, a pass more per frame.
     SDL_Texture *shown = mode_pixels.texture;
     SDL_SetTextureScaleMode(shown, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!whole && (factor.width > 1 || factor.height > 1) && SDL_RenderTargetSupported(renderer) &&
-        enlarged.fit(renderer, fb.width * factor.width, fb.height * factor.height,
+        enlarged.fit(renderer, screen.width * factor.width, screen.height * factor.height,
                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
         SDL_SetRenderTarget(renderer, enlarged.texture) == 0) {
         SDL_SetTextureScaleMode(shown, SDL_ScaleModeNearest);

@@ -1,5 +1,5 @@
-// The window backend: the framebuffer in an SDL window at a 4:3 picture aspect whatever the
-// mode, keys from the window, the speaker as a square wave on the sound card.
+// The window backend: what the display shows, in an SDL window at a 4:3 picture aspect
+// whatever the mode; keys from the window; the speaker as a square wave on the sound card.
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -10,29 +10,20 @@
 #include <string>
 #include <thread>
 
-#include "platform/backends/backend.h"
-#include "platform/backends/desktop_dialog.h"
-#include "platform/backends/real_clock.h"
-#include "platform/backends/window_audio.h"
-#include "platform/backends/window_picture.h"
-#include "platform/dos/internal.h"
+#include "platform/backends/desktop/desktop_dialog.h"
+#include "platform/backends/window/window_audio.h"
+#include "platform/backends/window/window_picture.h"
+#include "platform/dos/backend.h"
+#include "platform/dos/display.h"
 #include "platform/graphics/framebuffer.h"
 
 namespace platform {
 namespace {
 
+using dos::internal::steady_now_us;
+
 SDL_Window *window = nullptr;
 SDL_Renderer *renderer = nullptr;
-
-uint64_t shown_generation = UINT64_MAX;
-bool must_redraw = false;  // the window was exposed or resized
-uint64_t last_present_us = 0;
-uint64_t frame_interval_us = 16667;  // from the display's refresh rate
-
-// For the key-to-frame figure in the events file: the first key not yet answered by a frame.
-uint64_t key_arrival_us = 0;
-uint64_t generation_at_key = 0;
-bool key_taken = false;
 
 // Why SDL failed, never empty: an empty reason would read as success.
 std::string sdl_failure() {
@@ -83,7 +74,7 @@ std::string open_screen(int mode_width, int) {
         size = window_for_desktop(mode_width, usable.w, usable.h);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        frame_interval_us = 1000000 / static_cast<uint64_t>(mode.refresh_rate);
+        dos::display::set_frame_interval(1000000 / static_cast<uint64_t>(mode.refresh_rate));
     // Hidden until the renderer is made: a renderer may replace the window system's window by
     // one of its own kind, and only that one should ever be seen (or closed) by the user.
     // The title names the program, so that the editions can be told apart on the task bar,
@@ -102,14 +93,10 @@ std::string open_screen(int mode_width, int) {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(on_display_gone);
     SDL_ShowWindow(window);
     SDL_StartTextInput();
-    shown_generation = UINT64_MAX;
-    must_redraw = true;
     return {};
 }
 
 void close_screen() { destroy_window(); }
-
-void mode_changed(int, int) { must_redraw = true; }
 
 // The picture at 4:3, as large as the window allows, centred.
 SDL_Rect picture_rect() {
@@ -120,68 +107,32 @@ SDL_Rect picture_rect() {
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-// Around the picture, the border colour that the program set, as a monitor showed it.
-void set_border_colour() {
-    int overscan = dos::overscan_register();
-    uint32_t rgb = overscan >= 0 ? gfx::ega_rgb(overscan & 0x3F) : 0;
+// The picture with the border colour around it, as a monitor showed it.
+void render(const dos::display::picture &shown) {
+    const uint32_t rgb = shown.border;
     SDL_SetRenderDrawColor(renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-}
-
-void render(const gfx::framebuffer_view &fb) {
-    set_border_colour();
-    draw_picture(renderer, fb, picture_rect());
+    draw_picture(renderer, shown, picture_rect());
     SDL_RenderPresent(renderer);
 }
 
-// Shows the framebuffer when it changed, at most once a display frame. Returns the time at
-// which a pending frame may be shown, or 0 when none is pending.
-uint64_t present_if_due() {
-    if (!window) return 0;
-    if (key_arrival_us != 0 && dos::internal::key_buffer_empty()) key_taken = true;
-    gfx::framebuffer_view fb = gfx::framebuffer();
-    if (!fb.open || (fb.generation == shown_generation && !must_redraw)) return 0;
-    // The answer to a key that the program has read is shown at once: a frame shown just before
-    // the read (an entry field hides its cursor first) must not hold it back a frame interval.
-    bool answers_key = key_taken && fb.generation != generation_at_key;
-    uint64_t now = steady_now_us();
-    // And while a key waits to be read, what the program draws before it reads the key is held
-    // back for up to a frame, so that showing it does not delay the answer.
-    uint64_t hold_until = key_arrival_us + frame_interval_us;
-    if (key_arrival_us != 0 && !key_taken && now < hold_until) return hold_until;
-    if (!answers_key && now - last_present_us < frame_interval_us)
-        return last_present_us + frame_interval_us;
-    render(fb);
-    last_present_us = steady_now_us();
-    shown_generation = fb.generation;
-    must_redraw = false;
-    if (answers_key) {
-        dos::internal::log_event("shown %llu",
-                                 static_cast<unsigned long long>(last_present_us - key_arrival_us));
-        key_arrival_us = 0;
-        key_taken = false;
-    }
-    return 0;
-}
+// Shows what the display shows when the frame gate lets it through; returns when a pending
+// frame may be shown, 0 when none is pending.
+uint64_t present_if_due() { return window ? dos::display::present_when_due(render) : 0; }
 
-void push(uint16_t code) {
-    if (!dos::internal::push_key(code)) return;
-    // A key that the program read without drawing anything is not waited for any longer.
-    if (key_arrival_us == 0 || key_taken) {
-        key_arrival_us = steady_now_us();
-        generation_at_key = gfx::framebuffer().generation;
-        key_taken = false;
-    }
-}
+// A key for the program.
+void push(uint16_t code) { dos::internal::press_key(code); }
 
+// The screen as a PNG at the picture's 4:3 aspect.
 void save_screenshot() {
-    gfx::framebuffer_view fb = gfx::framebuffer();
-    if (!fb.open) return;
+    const dos::display::picture shown = dos::display::now();
+    if (shown.shows != dos::display::content::graphics) return;
     char name[64];
     std::time_t t = std::time(nullptr);
     std::tm parts{};
     localtime_r(&t, &parts);
     std::strftime(name, sizeof name, "verdanto-%Y%m%d-%H%M%S.png", &parts);
-    gfx::save_png(name, fb.width, fb.width * 3 / 4);
+    gfx::save_indexed_png(name, shown.pixels, shown.width, shown.height, shown.colours, shown.width,
+                          shown.width * 3 / 4);
 }
 
 int extended_scan(SDL_Keycode key) {
@@ -245,7 +196,7 @@ void key_down(const SDL_KeyboardEvent &e) {
         if (e.repeat) return;
         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        must_redraw = true;
+        dos::display::redraw();
         return;
     }
     if (key == SDLK_PRINTSCREEN) {
@@ -265,13 +216,8 @@ void text_input(const char *text) {
         keypad_text_follows = false;
         return;
     }
-    std::size_t length = std::strlen(text);
-    for (std::size_t i = 0; i < length;) {
-        char32_t c;
-        i += dos::internal::decode_utf8(text + i, length - i, &c);
-        int b = dos::internal::cp437_from_unicode(c);
-        if (b >= 0) push(dos::internal::code_of_character(static_cast<unsigned char>(b)));
-    }
+    for (uint16_t code : dos::internal::keys_of_typed_text(text))
+        if (code != 0) push(code);
 }
 
 void dispatch(const SDL_Event &e) {
@@ -279,7 +225,7 @@ void dispatch(const SDL_Event &e) {
     case SDL_QUIT: dos::internal::end_from_outside(0);
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) dos::internal::end_from_outside(0);
-        must_redraw = true;
+        dos::display::redraw();
         break;
     case SDL_KEYDOWN: key_down(e.key); break;
     case SDL_TEXTINPUT: text_input(e.text.text); break;
@@ -298,7 +244,7 @@ void handle_events() {
     events_handled_us = steady_now_us();
 }
 
-void pump(pump_kind, uint64_t sleep_until_us) {
+void pump(dos::pump_kind, uint64_t sleep_until_us) {
     uint64_t now = steady_now_us();
     if (!window) {
         if (sleep_until_us > now)
@@ -332,20 +278,19 @@ void close() {
 
 }  // namespace
 
-const backend window_backend = {
+// A mode change needs nothing of the window: the display asks for a redraw itself.
+const dos::backend window_backend = {
     .name = "window",
     .virtual_calendar = false,
     .status_when_unable_to_open = 1,
     .open = open,
+    .pump = pump,
+    .now_us = steady_now_us,
     .close = close,
     .open_screen = open_screen,
     .close_screen = close_screen,
-    .mode_changed = mode_changed,
-    .pump = pump,
-    .now_us = steady_now_us,
     .tone = window_audio_tone,
     .bell = window_audio_bell,
-    .store_files = nullptr,
     .show_fatal = show_fatal_dialog,
 };
 

@@ -11,19 +11,24 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backends/backend.h"
-#include "platform/backends/key_script.h"
-#include "platform/dos/internal.h"
+#include "platform/backends/headless/key_script.h"
+#include "platform/dos/backend.h"
+#include "platform/dos/display.h"
 #include "platform/graphics/framebuffer.h"
 
 namespace platform {
 namespace {
+
+using dos::pump_kind;
 
 constexpr uint64_t poll_step_us = 1000;
 // Empty key polls press the next key once they have gone on this long, so that a single
 // empty poll (emptying the buffer after an animation) never takes a scripted key.
 constexpr uint64_t key_poll_patience_us = 50000;
 constexpr uint64_t no_streak = UINT64_MAX;
+// The status of a run whose key script ran out: ended from outside, as a closed window ends
+// it, and told apart from the program's own ends.
+constexpr int status_when_script_runs_out = 3;
 
 std::vector<script_step> steps;
 std::size_t next_step = 0;
@@ -56,31 +61,22 @@ std::string open(dos::program_kind) {
     return load_script();
 }
 
-void close() {}
-
-std::string open_screen(int, int) { return {}; }
-void close_screen() {}
-void mode_changed(int, int) {}
-
-// The text screen as the adapter draws it, for a snapshot named *.png.
-bool save_text_screen_png(const std::string &file) {
-    using namespace dos::internal;
-    std::vector<uint8_t> pixels(text_image_width * text_image_height);
-    render_text_screen(pixels.data());
-    uint32_t rgb[16];
-    for (int i = 0; i < 16; ++i) rgb[i] = text_colour_rgb(i);
-    return gfx::save_indexed_png(file.c_str(), pixels.data(), text_image_width, text_image_height,
-                                 rgb);
+bool save_png(const std::string &file, const dos::display::picture &p) {
+    return gfx::save_indexed_png(file.c_str(), p.pixels, p.width, p.height, p.colours);
 }
 
 bool ends_with_png(const std::string &file) {
     return file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
 }
 
+// The graphics screen while it is shown; else the text screen (blank for a graphics program,
+// whose console is then standard output), as text or, for a file named *.png, in its face.
 void snapshot(const std::string &file) {
-    bool ok = dos::internal::graphics_is_open() ? gfx::save_png(file.c_str())
-              : ends_with_png(file)             ? save_text_screen_png(file)
-                                                : dos::internal::save_text_screen(file.c_str());
+    namespace display = dos::display;
+    const display::picture shown = display::now();
+    bool ok = shown.shows == display::content::graphics ? save_png(file, shown)
+              : ends_with_png(file) ? save_png(file, display::text_screen_picture())
+                                    : display::save_text_screen(file.c_str());
     if (ok)
         dos::internal::log_event("snap %s", file.c_str());
     else
@@ -99,8 +95,8 @@ void press() {
         if (steps[next_step].what == script_step::kind::snap) snapshot(steps[next_step].file);
         ++next_step;
     }
-    if (next_step == steps.size()) dos::internal::end_from_outside(3);
-    dos::internal::push_key(steps[next_step++].code);
+    if (next_step == steps.size()) dos::internal::end_from_outside(status_when_script_runs_out);
+    dos::internal::press_key(steps[next_step++].code);
     streak_start = no_streak;
     extra_wait_us = 0;
 }
@@ -147,26 +143,17 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
 }
 
 uint64_t now_us() { return virtual_us; }
-void tone(unsigned) {}
-void bell() {}
 
 }  // namespace
 
-const backend headless_backend = {
+// No screen to open or close and no speaker: those fields are null.
+const dos::backend headless_backend = {
     .name = "headless",
     .virtual_calendar = true,
     .status_when_unable_to_open = 2,
     .open = open,
-    .close = close,
-    .open_screen = open_screen,
-    .close_screen = close_screen,
-    .mode_changed = mode_changed,
     .pump = pump,
     .now_us = now_us,
-    .tone = tone,
-    .bell = bell,
-    .store_files = nullptr,
-    .show_fatal = nullptr,
 };
 
 }  // namespace platform

@@ -4,16 +4,16 @@
 #include <chrono>
 #include <string>
 
-#include "platform/backends/backend.h"
-#include "platform/backends/desktop_dialog.h"
-#include "platform/backends/real_clock.h"
-#include "platform/backends/terminal_curses.h"
-#include "platform/dos/internal.h"
+#include "platform/backends/desktop/desktop_dialog.h"
+#include "platform/backends/terminal/terminal_curses.h"
+#include "platform/dos/backend.h"
+#include "platform/dos/display.h"
 
 namespace platform {
 namespace {
 
 namespace cs = curses_side;
+using dos::internal::steady_now_us;
 uint64_t shown_generation = UINT64_MAX;
 
 std::string open(dos::program_kind kind) {
@@ -25,29 +25,20 @@ std::string open(dos::program_kind kind) {
     return {};
 }
 
-// The text screen as the terminal shows it: Unicode, one character a cell.
-constexpr int cell_count = dos::internal::text_columns * dos::internal::text_rows;
-char32_t shown_cells[cell_count];
-
-cs::text_screen screen_to_show(const dos::internal::text_screen_view &view) {
-    for (int i = 0; i < cell_count; ++i)
-        shown_cells[i] =
-            dos::internal::unicode_from_cp437(static_cast<unsigned char>(view.cells[i] & 0xFF));
-    return {shown_cells, dos::internal::text_columns, dos::internal::text_rows};
+cs::text_screen screen_of(const dos::display::text_characters &text) {
+    return {text.cells, text.columns, text.rows};
 }
 
 // As on DOS, the program's last screen stays in the terminal when it ends.
-void close() { cs::stop(screen_to_show(dos::internal::text_screen())); }
+void close() { cs::stop(screen_of(dos::display::text_screen_characters())); }
 
 std::string open_screen(int, int) { return "the terminal cannot show graphics"; }
-void close_screen() {}
-void mode_changed(int, int) {}
 
 void present() {
-    dos::internal::text_screen_view view = dos::internal::text_screen();
-    if (view.generation == shown_generation) return;
-    cs::draw(screen_to_show(view), view.cursor_column, view.cursor_row);
-    shown_generation = view.generation;
+    const dos::display::text_characters text = dos::display::text_screen_characters();
+    if (text.generation == shown_generation) return;
+    cs::draw(screen_of(text), text.cursor_column, text.cursor_row);
+    shown_generation = text.generation;
 }
 
 uint16_t code_of(int32_t key) {
@@ -71,9 +62,8 @@ uint16_t code_of(int32_t key) {
     default: break;
     }
     if (key <= cs::f1 && key >= cs::f10) return extended_key(dos::SCAN_F1 + (cs::f1 - key));
-    if (key < ' ') return 0;  // other control keys and what has no DOS code
-    int b = dos::internal::cp437_from_unicode(static_cast<char32_t>(key));
-    return b >= 0 ? code_of_character(static_cast<unsigned char>(b)) : 0;
+    if (key < 0) return 0;  // what has no DOS code
+    return dos::internal::key_of_typed_character(static_cast<char32_t>(key));
 }
 
 // Takes one key waiting at most timeout_ms; false when nothing came.
@@ -83,11 +73,11 @@ bool take_key(int timeout_ms) {
     if (key == cs::resized)
         shown_generation = UINT64_MAX;
     else if (uint16_t code = code_of(key))
-        dos::internal::push_key(code);
+        dos::internal::press_key(code);
     return true;
 }
 
-void pump(pump_kind, uint64_t sleep_until_us) {
+void pump(dos::pump_kind, uint64_t sleep_until_us) {
     while (take_key(0)) {}
     present();
     uint64_t now = steady_now_us();
@@ -98,24 +88,20 @@ void pump(pump_kind, uint64_t sleep_until_us) {
     present();
 }
 
-void tone(unsigned) {}  // a terminal has no speaker to hold a note on
-
 }  // namespace
 
-const backend terminal_backend = {
+// A terminal has no speaker to hold a note on, only its bell; graphics never opens, so there
+// is no screen to close or change.
+const dos::backend terminal_backend = {
     .name = "terminal",
     .virtual_calendar = false,
     .status_when_unable_to_open = 1,
     .open = open,
-    .close = close,
-    .open_screen = open_screen,
-    .close_screen = close_screen,
-    .mode_changed = mode_changed,
     .pump = pump,
     .now_us = steady_now_us,
-    .tone = tone,
+    .close = close,
+    .open_screen = open_screen,
     .bell = cs::ring,
-    .store_files = nullptr,
     .show_fatal = show_fatal_dialog,
 };
 

@@ -1,11 +1,11 @@
-#include "platform/backends/key_script.h"
+#include "platform/backends/headless/key_script.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
-#include "platform/dos/internal.h"
+#include "platform/dos/backend.h"
 
 namespace platform {
 namespace {
@@ -104,18 +104,10 @@ private:
     int line_ = 1;
 };
 
-uint16_t code_of(int cp437) {
-    return dos::internal::code_of_character(static_cast<unsigned char>(cp437));
-}
-
-// Typed text: one key per character that code page 437 can show; the others are dropped.
+// Typed text: one key per character that a key types; the others are dropped.
 void add_text(const std::string &text, std::vector<script_step> &steps) {
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c;
-        i += dos::internal::decode_utf8(text.data() + i, text.size() - i, &c);
-        int b = dos::internal::cp437_from_unicode(c);
-        if (b >= 0) steps.push_back({script_step::kind::key, code_of(b), 0, {}});
-    }
+    for (uint16_t code : dos::internal::keys_of_typed_text(text))
+        if (code != 0) steps.push_back({script_step::kind::key, code, 0, {}});
 }
 
 bool parse_seconds(const std::string &s, uint64_t &us) {
@@ -170,14 +162,13 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
             error = {line, "unknown command \"" + token + "\""};
             return steps;
         }
-        char32_t c;
-        if (dos::internal::decode_utf8(token.data(), token.size(), &c) == token.size()) {
-            int b = dos::internal::cp437_from_unicode(c);
-            if (b < 0) {
+        if (const std::vector<uint16_t> typed = dos::internal::keys_of_typed_text(token);
+            typed.size() == 1) {
+            if (typed[0] == 0) {
                 error = {line, "no key types \"" + token + "\""};
                 return steps;
             }
-            steps.push_back({script_step::kind::key, code_of(b), 0, {}});
+            steps.push_back({script_step::kind::key, typed[0], 0, {}});
             continue;
         }
         const named_key *k = find_named_key(token);

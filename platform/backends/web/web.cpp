@@ -1,0 +1,184 @@
+// The browser backend: the program runs in a web page. What the display shows is drawn into
+// the page's canvas, keys come from the page, the speaker is the page's audio, and the files
+// live in the browser's storage for the site, stored there once after each commit. The calls
+// into the page are those of page_bridge.h.
+//
+// Every wait reaches pump(), which hands control back to the page (Asyncify unwinds the
+// program's stack and rewinds it afterwards): it awaits a timeout or a key, and when nothing
+// is due it still yields at most once a frame, so that the page can deliver keys and show
+// what was drawn.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/backends/web/page_bridge.h"
+#include "platform/dos/backend.h"
+#include "platform/dos/display.h"
+
+namespace platform {
+namespace {
+
+using dos::pump_kind;
+using dos::internal::steady_now_us;
+
+constexpr uint64_t yield_interval_us = 16667;  // a busy loop lets the page run once a frame
+
+uint64_t last_yield_us = 0;
+
+std::string open(dos::program_kind kind) {
+    page::started(kind == dos::program_kind::text);
+    return {};
+}
+
+void close() { page::tone(0); }
+
+// The picture the page shows, as indices with their colours (the page keeps the border's
+// colour itself), so that only the box that changed since is sent: a blinking cursor changes
+// a few hundred of the 307,200 pixels, and converting and handing the browser the whole
+// picture for it cost about as much again as the rest of the page's work while a field waits
+// for a key.
+struct shown_picture {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    uint32_t colours[16] = {};
+};
+shown_picture shown;
+
+// The box (right and bottom exclusive) of the pixels that differ from those shown; empty
+// (right == 0) when none does.
+struct box {
+    int left, top, right, bottom;
+};
+
+box changed_box(const uint8_t *pixels) {
+    box b{shown.width, shown.height, 0, 0};
+    for (int y = 0; y < shown.height; ++y) {
+        const uint8_t *now = pixels + y * shown.width;
+        const uint8_t *was = shown.pixels.data() + y * shown.width;
+        if (std::equal(now, now + shown.width, was)) continue;
+        int first = 0, last = shown.width - 1;
+        while (now[first] == was[first]) ++first;
+        while (now[last] == was[last]) --last;
+        b = {std::min(b.left, first), std::min(b.top, y), std::max(b.right, last + 1), y + 1};
+    }
+    return b;
+}
+
+// Shows the picture, sending the page the box that changed since the last one shown (all of
+// it when its size or colours changed; an empty one when only the border or nothing did, so
+// that the page still counts the frame).
+void show(const dos::display::picture &p) {
+    box b{0, 0, p.width, p.height};
+    if (p.width == shown.width && p.height == shown.height &&
+        std::equal(p.colours, p.colours + 16, shown.colours)) {
+        b = changed_box(p.pixels);
+    } else {
+        shown.width = p.width;
+        shown.height = p.height;
+        shown.pixels.resize(static_cast<size_t>(p.width) * p.height);
+        std::copy(p.colours, p.colours + 16, shown.colours);
+    }
+    for (int y = b.top; y < b.bottom; ++y)
+        std::copy(p.pixels + y * p.width + b.left, p.pixels + y * p.width + b.right,
+                  shown.pixels.data() + y * p.width + b.left);
+    page::show(p.pixels, p.width, p.height, p.colours, p.border, b.left, b.top, b.right, b.bottom);
+}
+
+uint64_t show_if_due() { return dos::display::present_when_due(show); }
+
+// The page's special keys are the extended keys and the four keys that are control
+// characters (Enter, Backspace, Tab and Escape); the rest is typed text.
+void take_keys() {
+    using namespace dos::internal;
+    for (int key = page::take_key(); key != page::no_key; key = page::take_key()) {
+        const uint16_t code = key & page::extended_key ? extended_key(key & 0xFF)
+                              : key < 0x20 ? code_of_character(static_cast<unsigned char>(key))
+                                           : key_of_typed_character(static_cast<char32_t>(key));
+        if (code != 0) press_key(code);
+    }
+}
+
+void wait_ms(int ms) {
+    page::wait(ms);
+    last_yield_us = steady_now_us();
+}
+
+// Tells the page that the program waits for a key (blocked in getch, or polling), and whether
+// the canvas shows all that it drew: the page's tests press keys only then, as a pupil
+// would after looking at the screen.
+void report_waiting(pump_kind kind, uint64_t frame_due) {
+    if ((kind == pump_kind::key_wait || kind == pump_kind::key_poll) &&
+        dos::internal::key_buffer_empty())
+        page::waiting(kind == pump_kind::key_wait, frame_due == 0);
+}
+
+// Set while the page goes away: the page runs no more callbacks, so nothing may wait for one
+// (the program's end still pumps).
+bool page_going = false;
+
+void pump(pump_kind kind, uint64_t sleep_until_us) {
+    if (page_going) return;
+    take_keys();
+    uint64_t frame_due = show_if_due();
+    report_waiting(kind, frame_due);
+    uint64_t now = steady_now_us();
+    uint64_t until = sleep_until_us;
+    if (frame_due && (until == 0 || frame_due < until)) until = frame_due;
+    if (kind == pump_kind::key_wait && !frame_due && dos::internal::key_buffer_empty()) {
+        // Blocked on a key with everything shown: only a key can change what comes next, and
+        // a key wakes the wait, so the page need not wake the program before one comes.
+        wait_ms(page::wait_for_key);
+    } else if (until > now) {
+        // Rounded up: waking before the time would only spin until it comes. A key wakes the
+        // wait early.
+        wait_ms(static_cast<int>((until - now + 999) / 1000));
+    } else if (now - last_yield_us >= yield_interval_us) {
+        wait_ms(0);  // a busy loop: let the page deliver keys and show the canvas
+    } else {
+        return;
+    }
+    take_keys();
+    report_waiting(kind, show_if_due());
+}
+
+// The one store of each commit (the sync of a file itself has nothing to do in the page's
+// file system, see sync_library.js). While the page goes away nothing may wait for a
+// callback, so the files are kept at once instead.
+bool store_files() {
+    if (page_going) {
+        page::keep_files_now();
+        return true;
+    }
+    if (page::store_files()) return true;
+    errno = EIO;
+    return false;
+}
+
+}  // namespace
+
+// The page calls this when it is closed or left: the program ends as it ends when its window
+// is closed, finishing the trial whose verdict is shown, and its files are kept at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void verdanto_page_going() {
+    page_going = true;
+    dos::internal::end_from_outside(0);
+}
+
+// The page's canvas is there from the start: graphics on and off, and a mode change, need
+// nothing of the page (the display shows the new picture at its next frame).
+const dos::backend web_backend = {
+    .name = "web",
+    .virtual_calendar = false,
+    .status_when_unable_to_open = 1,
+    .open = open,
+    .pump = pump,
+    .now_us = steady_now_us,
+    .close = close,
+    .tone = page::tone,
+    .bell = page::bell,
+    .store_files = store_files,
+};
+
+}  // namespace platform

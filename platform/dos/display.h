@@ -1,0 +1,54 @@
+// What the display shows now, the one place that decides it: the graphics screen while
+// graphics is on; else, for a text program, the 80 x 25 text screen in the adapter's 8 x 16
+// face; else (a graphics program between closegraph and its end, whose console is standard
+// output) nothing. With it come the sixteen colours, the border colour around the picture and
+// a generation that changes with any of them, and the frame gate that decides when a backend
+// presents a frame. The window, the web page and the headless snapshots draw only what this
+// gives them; the terminal shows the text screen's characters.
+#pragma once
+
+#include <cstdint>
+
+namespace dos::display {
+
+enum class content { nothing, graphics, text };
+
+struct picture {
+    content shows;
+    const uint8_t *pixels;  // width * height colour indices 0..15, row by row; null for nothing
+    int width, height;
+    const uint32_t *colours;  // sixteen 0xRRGGBB colours for the indices
+    uint32_t border;          // 0xRRGGBB around the picture, as the monitor showed it
+    uint64_t generation;      // changes whenever what is shown may have changed
+};
+
+// What the display shows now, ready to draw.
+picture now();
+// The text screen as a picture, whether or not the display shows it (a headless snapshot of a
+// graphics program's text screen).
+picture text_screen_picture();
+
+// The frame gate. present_when_due(draw) calls draw with now() when it changed since the last
+// frame (or a backend asked for a redraw), at most once a frame interval, so that a program
+// that draws in a busy loop costs one frame a display frame. The answer to a key is let
+// through at once: the first change after the program has read a key that came through
+// press_key is shown without waiting for the interval, and logged as "shown" with the time
+// from the key to the frame. While that key still waits to be read, what the program draws
+// before reading it is held back for up to a frame, so that showing it does not delay the
+// answer. Returns when a pending frame may be shown, 0 when none is pending.
+uint64_t present_when_due(void (*draw)(const picture &));
+void set_frame_interval(uint64_t us);  // the display's refresh period; 60 Hz until told
+void redraw();                         // what was presented is lost (a window exposed, resized)
+
+// The text screen as a terminal shows it: one Unicode character a cell, row by row.
+struct text_characters {
+    const char32_t *cells;
+    int columns, rows;
+    int cursor_column, cursor_row;  // from 1
+    uint64_t generation;
+};
+text_characters text_screen_characters();
+// The text screen as 25 lines of UTF-8 (a headless snapshot); false when it cannot be written.
+bool save_text_screen(const char *path);
+
+}  // namespace dos::display

@@ -1,0 +1,82 @@
+// The picture: the canvas that shows what the program's display shows, laid out on the page at
+// 4:3, with the border's colour around it, and saved as a PNG.
+//   show(indices, width, height, colours, border, box)  for the program: the box of the picture
+//                                                        that changed
+//   layout()                                             after the room for the picture changed
+//   savePicture()                                        the page's button and Print Screen
+'use strict';
+
+import {download} from './messages.js';
+
+const screen = document.getElementById('screen');
+const frame = document.getElementById('frame');
+// Desynchronized: the canvas reaches the screen without waiting for the page's own frame,
+// which halves what each update of it costs the browser.
+const context = screen.getContext('2d', {alpha: false, desynchronized: true});
+const measuring = globalThis.verdantoMeasuring;  // installed by the tests and the figures script
+let image = null;
+let pixels32 = null;
+let border = null;
+
+// The picture at 4:3, as large as the page allows, at a whole number of screen pixels per
+// framebuffer column, so that no column is wider than another.
+export function layout() {
+  if (!screen.width) return;
+  const ratio = window.devicePixelRatio || 1;
+  const room = frame.getBoundingClientRect();
+  const roomWidth = Math.floor(room.width * ratio), roomHeight = Math.floor(room.height * ratio);
+  const fit = Math.min(roomWidth, Math.floor(roomHeight * 4 / 3));
+  const scale = fit >= screen.width ? Math.floor(fit / screen.width) : fit / screen.width;
+  const width = screen.width * scale;
+  screen.style.width = `${width / ratio}px`;
+  screen.style.height = `${width * 3 / 4 / ratio}px`;
+}
+window.addEventListener('resize', layout);
+
+function hex(rgb) { return `#${rgb.toString(16).padStart(6, '0')}`; }
+
+// Shows the box of the picture that changed (right and bottom exclusive; empty when
+// nothing did): only its pixels are converted and handed to the canvas.
+export function show(indices, width, height, colours, borderRgb, box) {
+  if (screen.width !== width || screen.height !== height || !image) {
+    screen.width = width;
+    screen.height = height;
+    image = context.createImageData(width, height);
+    pixels32 = new Uint32Array(image.data.buffer);
+    layout();
+  }
+  if (box.right > box.left) {
+    const lookup = new Uint32Array(16);
+    for (let i = 0; i < 16; ++i) {
+      const c = colours[i];
+      lookup[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+    for (let y = box.top; y < box.bottom; ++y)
+      for (let i = y * width + box.left, end = y * width + box.right; i < end; ++i)
+        pixels32[i] = lookup[indices[i] & 15];
+    context.putImageData(image, 0, 0, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  }
+  if (borderRgb !== border) {
+    border = borderRgb;
+    frame.style.backgroundColor = hex(border);
+  }
+  measuring?.frameShown(performance.now());
+}
+
+function stamp() {
+  const d = new Date(), two = n => String(n).padStart(2, '0');
+  return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+         `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+}
+
+// The screen as a PNG at the framebuffer's width and a 4:3 height, as the window saves it.
+export function savePicture() {
+  if (!screen.width) return;
+  const copy = document.createElement('canvas');
+  copy.width = screen.width;
+  copy.height = Math.floor(screen.width * 3 / 4);
+  const c = copy.getContext('2d');
+  c.imageSmoothingEnabled = false;
+  c.drawImage(screen, 0, 0, copy.width, copy.height);
+  copy.toBlob(blob => download(blob, `verdanto-${stamp()}.png`, 'image/png'), 'image/png');
+}

@@ -1,0 +1,114 @@
+// The files kept in the browser's storage for the site (IndexedDB): the history files and
+// flor.pic, in the folder /store of the program's file system.
+//   prepareStore()      before the program starts: the folder filled from the storage, and
+//                       with what the last simulation page kept as it went away
+//   storeFiles()        for the program, once after each commit: the folder written through
+//                       to the storage; resolves to whether it was stored
+//   stored()            no store is pending (the page's face for automation)
+//   keepFilesNow()      for the program while the page goes away
+//   storedHistory()     the bytes of the page's history file in the folder (empty if none)
+//   holdStore()         resolves once this page may hold the folder (below)
+//   toBase64(bytes), fromBase64(text)   bytes as text, for the browser's text storage
+// A store writes the page's whole copy of the folder, removing what the copy lacks: so a
+// lister, which only reads, never stores, and one simulation page at a time holds the folder.
+'use strict';
+
+import {clearMessages, say} from './messages.js';
+
+export const storeFolder = '/store';
+const page = document.body.dataset;
+const isLister = page.kind === 'lister';
+const keptKey = 'verdanto-kept-files';
+
+function syncStore(populate) {
+  return new Promise((resolve, reject) => {
+    Module.FS.syncfs(populate, error => error ? reject(error) : resolve());
+  });
+}
+
+let storing = Promise.resolve(true);
+let unstored = 0;   // stores asked for and not yet finished
+
+export function storeFiles() {
+  if (isLister) return Promise.resolve(true);
+  ++unstored;
+  storing = storing.then(() => syncStore(false)).then(() => true, error => {
+    say(`Os ficheiros não puderam ser guardados no navegador: ${error}`);
+    return false;
+  }).finally(() => { --unstored; });
+  return storing;
+}
+
+export function stored() { return unstored === 0; }
+
+export function storedHistory() {
+  try {
+    return Module.FS.readFile(`${storeFolder}/${page.history}`);
+  } catch (error) {
+    return new Uint8Array(0);
+  }
+}
+
+export function toBase64(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+export function fromBase64(text) { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); }
+
+// A closed tab runs no more callbacks, so the store to IndexedDB, which takes several, cannot
+// be waited for: what the program writes then is kept at once in local storage, and the next
+// page of the site takes it into the stored folder before its program starts.
+export function keepFilesNow() {
+  if (isLister) return;
+  const FS = Module.FS, files = {};
+  for (const name of FS.readdir(storeFolder)) {
+    const path = `${storeFolder}/${name}`;
+    if (FS.isFile(FS.stat(path).mode)) files[name] = toBase64(FS.readFile(path));
+  }
+  try {
+    localStorage.setItem(keptKey, JSON.stringify(files));
+  } catch (error) {
+    console.error(`the files could not be kept: ${error}`);
+  }
+}
+
+// Kept files replace the stored ones: they are the stored folder as the last simulation page
+// had it, with what it wrote as it went. A lister lists them without storing.
+async function takeKeptFiles() {
+  const kept = localStorage.getItem(keptKey);
+  if (!kept) return;
+  for (const [name, text] of Object.entries(JSON.parse(kept)))
+    Module.FS.writeFile(`${storeFolder}/${name}`, fromBase64(text));
+  if (isLister) return;
+  await syncStore(false);
+  localStorage.removeItem(keptKey);
+}
+
+export async function prepareStore() {
+  Module.FS.mkdir(storeFolder);
+  Module.FS.mount(Module.IDBFS, {}, storeFolder);
+  await syncStore(true);
+  await takeKeptFiles();
+}
+
+// A simulation page holds the stored folder for as long as it is open. A second one (another
+// tab of this site, of either edition) waits until the first is closed and then starts over
+// the files the first one left: two copies stored in turn would undo each other's trials.
+const waitingMessageMs = 300;
+export function holdStore() {
+  if (isLister || !navigator.locks) return Promise.resolve();
+  return new Promise(granted => {
+    const told = setTimeout(() => {
+      clearMessages();
+      say('À espera: o VERDANTO está aberto noutro separador deste navegador. ' +
+          'Feche-o para continuar aqui.');
+    }, waitingMessageMs);
+    navigator.locks.request('verdanto-store', () => {
+      clearTimeout(told);
+      clearMessages();
+      granted();
+      return new Promise(() => {});   // held until the page goes
+    });
+  });
+}
