@@ -93,6 +93,11 @@ void gotoxy(int column, int row);
 int printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int putch(int c);
 int putchar(int c);  // the program's standard output stream
+// Our extra: length bytes at the cursor, each shown as its glyph of the code page, control
+// codes too, as a write into the screen's memory shows them: nothing rings and the cursor
+// moves one cell to the right per byte, never to another row; bytes past the right edge are
+// not shown.
+void put_glyphs(const char *text, std::size_t length);
 
 // Reads one line with echo and editing, in place of the unbounded gets: at most max_chars
 // characters are kept (further keys are refused with the bell), Backspace edits, Enter ends.
