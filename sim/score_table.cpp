@@ -7,10 +7,8 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
-#include "platform/graphics/graphics.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
-#include "sim/keyboard.h"
 #include "sim/trial_record.h"
 
 score_entry score_table[score_places];
@@ -24,6 +22,9 @@ constexpr std::size_t nome_offset = 4;
 constexpr std::size_t score_text_offset = 40;
 constexpr std::size_t score_text_width = 10;
 constexpr std::size_t score_file_size = score_places * score_record_size;
+// The three-decimal text puts its point after the first digit whatever the number, so no
+// score the program saves reads back as 10 or more.
+constexpr double score_limit = 10.0;
 
 void score_text(double score, char out[score_text_width]) {
     std::memset(out, 0, score_text_width);
@@ -52,7 +53,12 @@ void close_score_file() {
     score_file = nullptr;
 }
 
+// A place is damaged when its score is one the program never saves (not a number, below 0,
+// 10 or more) or above the score of a place before it. A damaged place is empty, as one whose
+// score text reads as no number: otherwise a forged score (a NaN, which no result is greater
+// than, or a fifth place above the first) would keep every result out of the table for good.
 void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
+    double lowest_above = score_limit;  // the lowest score of the filled places before
     for (int i = 0; i < score_places; ++i) {
         score_entry &place = score_table[i];
         std::memset(&place, 0, sizeof place);
@@ -60,11 +66,14 @@ void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
         if (start + score_record_size > length)
             continue;  // no whole record for this place: it stays empty
         const char *record = reinterpret_cast<const char *>(bytes + start);
-        set_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
-        set_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
         char text[score_text_width + 1];
         set_field(text, sizeof text, record + score_text_offset, score_text_width);
-        place.score = std::atof(text);
+        const double score = std::atof(text);
+        if (!(score > 0 && score < score_limit) || score > lowest_above) continue;  // empty
+        set_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
+        set_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
+        place.score = score;
+        lowest_above = score;
     }
 }
 
@@ -192,32 +201,6 @@ int insert_score(double rounded, const char *nro, const char *nome) {
     return p + 1;
 }
 
-namespace {
-
-// The announcement below the trial screen, in device pixels of the 640 x 480 screen: written
-// three times a pixel lower each, a bold line, and erased once a key is read.
-constexpr int announcement_x = 20;
-constexpr int announcement_top = 430;
-constexpr int announcement_copies = 3;
-constexpr int announcement_erase_right = 640, announcement_erase_bottom = 460;
-constexpr int colour_announcement = 5;
-constexpr int colour_after_announcement = 4;
-constexpr int colour_erased = 0;
-
-void announce_new_score() {
-    static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
-    gfx::setcolor(colour_announcement);
-    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
-    for (int i = 0; i < announcement_copies; ++i)
-        gfx::outtextxy(announcement_x, announcement_top + i, message);
-    wait_any_key();
-    gfx::setcolor(colour_after_announcement);
-    gfx::setfillstyle(gfx::SOLID_FILL, colour_erased);
-    gfx::bar(announcement_x, announcement_top, announcement_erase_right, announcement_erase_bottom);
-}
-
-}  // namespace
-
 // Sessions sharing a folder share the table: in a session's turn the table is read again from
 // the file, the result merged and the table saved before another session may do the same, so
 // two results that come together both enter. The turn is the history file's lock. The score
@@ -225,7 +208,7 @@ void announce_new_score() {
 // get the file that the save just put aside and read a table that is no longer the file's;
 // and the save closes handles of the score file, which would drop a lock held on it. The
 // history file stays put for the whole run and every session of this edition has it open.
-void enter_score_table() {
+int enter_score_table() {
     char text[score_text_width];
     score_text(current_height, text);
     const shared_turn turn = begin_shared_turn();
@@ -241,5 +224,5 @@ void enter_score_table() {
             save_score_table();
     }
     if (turn == shared_turn::locked) end_shared_turn();
-    if (place != 0) announce_new_score();
+    return place;
 }

@@ -127,6 +127,53 @@ TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces) {
     for (const auto &p : score_table) EXPECT_NE(p.score, 7.0);
 }
 
+// A table of five places whose score texts are as given, the rest of each record zero.
+std::vector<unsigned char> table_bytes(const std::vector<const char *> &scores) {
+    std::vector<unsigned char> bytes(250, 0);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        std::snprintf(reinterpret_cast<char *>(&bytes[i * 50 + 4]), 36, "pupil%zu", i + 1);
+        std::memcpy(&bytes[i * 50 + 40], scores[i], std::strlen(scores[i]));
+    }
+    return bytes;
+}
+
+std::vector<double> scores() {
+    std::vector<double> out;
+    for (const auto &p : score_table) out.push_back(p.score);
+    return out;
+}
+
+TEST(ScoreFile, ForgedScoresGiveEmptyPlacesSoThatResultsStillEnter) {
+    const struct {
+        std::vector<const char *> file;
+        std::vector<double> loaded;
+    } cases[] = {
+        {{"7.000", "6.000", "5.000", "4.000", "nan"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "5.000", "4.000", "inf"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "5.000", "4.000", "1e300"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "-2", "4.000", "3.000"}, {7, 6, 0, 4, 3}},
+        {{"7.000", "6.000", "5.000", "4.000", "10.5"}, {7, 6, 5, 4, 0}},
+        // Unordered: a place above a place before it is damaged; an empty place between
+        // filled ones, as a text that reads as no number gives, is not.
+        {{"1.000", "2.000", "3.000", "4.000", "5.000"}, {1, 0, 0, 0, 0}},
+        {{"7.000", "x", "5.000", "6.000", "3.000"}, {7, 0, 5, 0, 3}},
+        {{"9.999", "9.999", "9.999", "9.999", "9.999"}, {9.999, 9.999, 9.999, 9.999, 9.999}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<unsigned char> bytes = table_bytes(c.file);
+        score_table_from_bytes(bytes.data(), bytes.size());
+        EXPECT_EQ(scores(), c.loaded) << c.file[4];
+        for (const auto &p : score_table) {
+            if (p.score == 0) {
+                EXPECT_STREQ(p.nome, "") << "an empty place keeps no name";
+            }
+        }
+        if (c.loaded[4] < 9) {
+            EXPECT_NE(insert_score(9.5, "9  ", "Eva"), 0) << "a result enters";
+        }
+    }
+}
+
 // Saves the table twice over a longer old file in a fresh folder and returns the file.
 std::vector<char> saved_twice(bool folder_refuses_new_files) {
     auto dir = test_support::fresh_folder("verdanto-score-save");
