@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 
 dados_aluno registo{};
+std::FILE *pont_fich = nullptr;
 char tecla = 0;  // anything but Escape until a key is read
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/translation.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
 #include "sim/trial_record.h"
@@ -31,19 +32,27 @@ void score_text(double score, char out[score_text_width]) {
     three_decimal_text(score, out, score_text_width);
 }
 
+// Why the table could not be read or written when something other than a regular file is at
+// its name.
+const char *not_a_regular_file(const char *what) {
+    static char text[160];
+    std::snprintf(text, sizeof text, dos::translated("it is %s, not a regular file"), what);
+    return text;
+}
+
 }  // namespace
 
 void open_score_file() {
-    score_file = std::fopen(score_file_name, "r+b");
-    if (score_file == nullptr && errno == ENOENT) {
-        // "x": a table that a session beside this one has just made is opened, never truncated.
-        score_file = std::fopen(score_file_name, "w+bx");
-        if (score_file == nullptr && errno == EEXIST)
-            score_file = std::fopen(score_file_name, "r+b");
-    }
+    const char *not_regular = nullptr;
+    score_file =
+        dos::open_shared_file(score_file_name, dos::shared_access::read_write, true, &not_regular);
+    if (score_file == nullptr && not_regular != nullptr)
+        dos::fatal(1, dos::translated("The score file %s is %s, not a regular file\n"),
+                   score_file_name, not_regular);
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
-        dos::fatal(1, "Cannot open the score file %s: %s\n", score_file_name, std::strerror(errno));
+        dos::fatal(1, dos::translated("Cannot open the score file %s: %s\n"), score_file_name,
+                   dos::error_text(errno));
     }
     load_score_table();
 }
@@ -94,23 +103,26 @@ bool read_score_table(std::FILE *f) {
 
 // The table as the file holds it now, opened again by name: another session's save has
 // replaced the file that the stream of the start still reads. A missing file is an empty
-// table; false, errno set, when the file cannot be read.
-bool reload_score_table() {
-    std::FILE *f = std::fopen(score_file_name, "rb");
-    if (f == nullptr && errno == ENOENT) {
+// table. Null when it was read, else why not: what is at the name when it is no regular file
+// (which the save would then replace), or the error.
+const char *reload_score_table() {
+    const char *not_regular = nullptr;
+    std::FILE *f =
+        dos::open_shared_file(score_file_name, dos::shared_access::read, false, &not_regular);
+    if (f == nullptr && not_regular == nullptr && errno == ENOENT) {
         score_table_from_bytes(nullptr, 0);
-        return true;
+        return nullptr;
     }
-    if (f == nullptr) return false;
+    if (f == nullptr) return not_regular ? not_a_regular_file(not_regular) : dos::error_text(errno);
     const bool read = read_score_table(f);
     const int reason = errno;
     std::fclose(f);
-    errno = reason;
-    return read;
+    return read ? nullptr : dos::error_text(reason);
 }
 
 void report_failed_save(const char *reason) {
-    dos::warn("%s: the score table could not be saved: %s\n", score_file_name, reason);
+    dos::warn(dos::translated("%s: the score table could not be saved: %s\n"), score_file_name,
+              reason);
 }
 
 }  // namespace
@@ -138,43 +150,24 @@ void score_file_bytes(unsigned char out[score_file_size]) {
 
 namespace {
 
-// Writes the whole table to a stream, through to the disk.
-bool write_synced(std::FILE *f, const unsigned char *bytes) {
-    bool ok = std::fwrite(bytes, 1, score_file_size, f) == score_file_size;
-    ok = std::fflush(f) == 0 && ok;
-    return dos::commit(dos::fileno(f)) == 0 && ok;
-}
-
-// One name for the new file serves every session: only the session whose turn it is saves.
-bool replace_by_rename(const unsigned char *bytes) {
-    static const char *const fresh_name = "flor.pic.new";
-    std::FILE *fresh = std::fopen(fresh_name, "wb");
-    if (fresh == nullptr) return false;
-    bool ok = write_synced(fresh, bytes);
-    ok = std::fclose(fresh) == 0 && ok;
-    if (!ok || std::rename(fresh_name, score_file_name) != 0) {
-        std::remove(fresh_name);
-        return false;
-    }
-    dos::commit_directory_of(score_file_name);
-    return true;
-}
-
-// The folder refuses new files: overwrite the table in place without cutting it first.
-// Gives the reason of the first step that failed, null when the table is on the disk.
+// The folder refuses new files, or renaming over the table (a folder where only a file's owner
+// may replace it): the table is overwritten in place without cutting it first, and only when
+// it is a regular file. Gives the reason of the first step that failed, null when the table is
+// on the disk.
 const char *replace_in_place(const unsigned char *bytes) {
-    errno = 0;
-    std::FILE *f = std::fopen(score_file_name, "r+b");
-    if (f == nullptr) f = std::fopen(score_file_name, "wb");
-    if (f == nullptr) return std::strerror(errno);
+    const char *not_regular = nullptr;
+    std::FILE *f =
+        dos::open_shared_file(score_file_name, dos::shared_access::read_write, true, &not_regular);
+    if (f == nullptr) return not_regular ? not_a_regular_file(not_regular) : dos::error_text(errno);
     errno = 0;
     const char *reason = nullptr;
     auto note = [&reason](bool ok) {
-        if (!ok && reason == nullptr) reason = errno ? std::strerror(errno) : "short write";
+        if (!ok && reason == nullptr)
+            reason = errno ? dos::error_text(errno) : dos::translated("short write");
     };
-    note(write_synced(f, bytes));
+    note(std::fwrite(bytes, 1, score_file_size, f) == score_file_size && std::fflush(f) == 0);
     note(dos::chsize(dos::fileno(f), static_cast<long>(score_file_size)) == 0);
-    note(dos::commit(dos::fileno(f)) == 0);  // the cut reaches the disk too
+    note(dos::commit(dos::fileno(f)) == 0);  // the data and the cut reach the disk
     note(std::fclose(f) == 0);
     return reason;
 }
@@ -184,7 +177,7 @@ const char *replace_in_place(const unsigned char *bytes) {
 void save_score_table() {
     unsigned char bytes[score_file_size];
     score_file_bytes(bytes);
-    if (replace_by_rename(bytes)) return;
+    if (dos::replace_shared_file(score_file_name, bytes, score_file_size) == 0) return;
     // Reported as a trial that could not be saved is: the run goes on.
     if (const char *reason = replace_in_place(bytes)) report_failed_save(reason);
 }
@@ -213,7 +206,7 @@ int enter_score_table() {
     score_text(current_height, text);
     const shared_turn turn = begin_shared_turn();
     const char *refused = turn == shared_turn::refused ? shared_turn_refusal() : nullptr;
-    if (turn != shared_turn::refused && !reload_score_table()) refused = std::strerror(errno);
+    if (turn != shared_turn::refused) refused = reload_score_table();
     // Without the turn, or without the file's table, the result still enters the table on
     // the screen; saving it would overwrite what another session saved.
     const int place = insert_score(std::atof(text), aluno.nro, aluno.nome);

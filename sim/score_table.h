@@ -16,8 +16,9 @@ inline constexpr const char *score_file_name = "flor.pic";
 
 extern score_entry score_table[score_places];
 
-// Opens the score file (created empty when absent) and loads the table. Any other failure to
-// open it ends the program with a message naming the file and the reason, status 1.
+// Opens the score file (created empty when absent) and loads the table. Only a regular file
+// opens, never through a link, never waiting on a FIFO; anything else, or any other failure
+// to open it, ends the program with a message naming the file and the reason, status 1.
 void open_score_file();
 void load_score_table();
 void close_score_file();
@@ -29,9 +30,10 @@ void close_score_file();
 void score_file_bytes(unsigned char out[score_places * score_record_size]);
 void score_table_from_bytes(const unsigned char *bytes, std::size_t length);
 
-// Replaces the file by the table. The new table goes to a file beside the old one, is synced
-// and renamed over it, so the file always holds the old table or the new one; where the folder
-// refuses new files the table is written in place and synced.
+// Replaces the file by the table. The new table goes to a new file beside the old one, under a
+// name nobody can foresee, is synced and renamed over it, so the file always holds the old
+// table or the new one; where the folder refuses new files, or renaming over the table, the
+// table is written in place and synced.
 void save_score_table();
 
 // Puts a result (already at three decimals) into the table when it beats the fifth place,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "sim/edition.h"
 
@@ -45,3 +46,10 @@ static_assert(sizeof(dados_aluno_e2) == edition_table[1].record_size);
 // Heights above 1.0 and below 10 give one digit, the point and three decimals. The text is cut
 // to size - 1 characters.
 void three_decimal_text(double value, char *out, std::size_t size);
+
+#if defined(VERDANTO_EDITION)
+// The end of the last whole record of a file of trial records, such as the history: a torn
+// tail left by a session that stopped while it wrote lies behind it. -1 with errno when the
+// file cannot be measured.
+long whole_records_end(std::FILE *file);
+#endif

@@ -51,6 +51,9 @@ struct backend {
     // Shows a fatal message where a user who started the program from the menu sees it (a
     // dialog box of the desktop), before the program ends; null where there is no desktop.
     void (*show_fatal)(const char *message);
+    // Shows a message that does not end the program (trials that wait to be saved) in the same
+    // dialog box, and returns once it is closed; null where there is no desktop.
+    void (*show_notice)(const char *message);
 };
 
 // The backend by name; null when there is none of that name.

@@ -167,6 +167,7 @@ const backend headless_backend = {
     .bell = bell,
     .store_files = nullptr,
     .show_fatal = nullptr,
+    .show_notice = nullptr,
 };
 
 }  // namespace platform

@@ -117,6 +117,7 @@ const backend terminal_backend = {
     .bell = cs::ring,
     .store_files = nullptr,
     .show_fatal = show_fatal_dialog,
+    .show_notice = nullptr,
 };
 
 }  // namespace platform

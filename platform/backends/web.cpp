@@ -268,6 +268,7 @@ const backend web_backend = {
     .bell = [] { page_bell(); },
     .store_files = store_files,
     .show_fatal = nullptr,
+    .show_notice = nullptr,
 };
 
 }  // namespace platform

@@ -347,6 +347,7 @@ const backend window_backend = {
     .bell = window_audio_bell,
     .store_files = nullptr,
     .show_fatal = show_fatal_dialog,
+    .show_notice = show_notice_dialog,
 };
 
 }  // namespace platform

@@ -12,6 +12,11 @@ case, bindir, lister_dir, datadir = sys.argv[1:5]
 no_locks_lib = sys.argv[5] if len(sys.argv) > 5 else None
 REC = {1: 77, 2: 76}
 failures = []
+# The tester's own folder where trials that cannot be saved wait: one of the case's, not his.
+STATE = tempfile.mkdtemp(prefix="faults-state-")
+os.chmod(STATE, 0o777)
+WAITING = os.path.join(STATE, "verdanto")
+QUIT_AT_ONCE = {1: "Enter Space S S\n", 2: "Enter S S\n"}
 
 
 def check(cond, what):
@@ -53,7 +58,8 @@ def start(name, script, cwd, user=None, extra_env=None):
         f.write(script)
     os.chmod(keys, 0o644)
     env = dict(os.environ, VERDANTO_BACKEND="headless", VERDANTO_KEYS=keys,
-               VERDANTO_EVENTS=os.path.join(aside, "events.txt"), PATH="/usr/bin:/bin")
+               VERDANTO_EVENTS=os.path.join(aside, "events.txt"), PATH="/usr/bin:/bin",
+               XDG_STATE_HOME=STATE)
     env.update(extra_env or {})
     cmd = [program(name)]
     if user is not None:  # root ignores permissions: run as nobody to see them
@@ -441,7 +447,9 @@ time.sleep({seconds})
 
 def case_lockwait():
     """A lock held by another process for longer than the bound: the append (and, in growsim1,
-    the score save) gives up with a line on standard error, and the session goes on."""
+    the score save) gives up with a line on standard error, the trial waits in the pupil's own
+    folder and the session goes on; once the lock is let go, the next start puts the trial into
+    the history."""
     for edition, script in ((2, session2(1)), (1, shared_session(1, 3, 1))):
         prog = f"growsim{edition}"
         d = fresh()
@@ -451,19 +459,27 @@ def case_lockwait():
         t0 = time.monotonic()
         code, out = run(prog, script, d)
         took = time.monotonic() - t0
-        holder.kill()
-        holder.wait()
         check(code == 0, f"{prog} with the history locked elsewhere ends with status 0, got {code}")
-        line = f"histori{edition}.dat: the trial could not be saved: another session in this folder kept the files locked for"
-        check(line in out, f"{prog}: standard error says the trial was not saved: {out[-300:]!r}")
+        # growsim1 waits the bound at the score table first; its append then only tries.
+        held = ("kept the files locked for 3 seconds" if edition == 2 else "still holds the files locked")
+        line = (f"histori{edition}.dat: the trial could not be saved now (another session in this "
+                f"folder {held}); it waits in {WAITING} and goes into the history at the next chance")
+        check(line in out, f"{prog}: standard error says the trial waits: {out[-300:]!r}")
         check(os.path.getsize(history) == 0, f"{prog}: nothing written under another's lock")
         if edition == 1:
             check("flor.pic: the score table could not be saved: another session" in out,
                   f"growsim1: standard error says the result was not saved: {out[-300:]!r}")
             check(os.path.getsize(os.path.join(d, "flor.pic")) == 0, "growsim1: flor.pic untouched")
-        waits = 2 if edition == 1 else 1
-        check(took < waits * 10, f"{prog}: gave up within the bound ({took:.1f} s for {waits} waits)")
-        print(f"{prog}: {waits} locked waits took {took:.1f} s")
+        check(took < 10, f"{prog}: gave up within the bound once ({took:.1f} s)")
+        print(f"{prog}: a session under a lock held elsewhere took {took:.1f} s")
+        holder.kill()
+        holder.wait()
+        code, out = run(prog, QUIT_AT_ONCE[edition], d)
+        check(code == 0 and f"histori{edition}.dat: 1 trial that waited went into the history" in out,
+              f"{prog}: the next start puts the trial in: status {code}, {out[-300:]!r}")
+        ok, n, data = whole_records(history, edition)
+        check(ok and n == 1 and data[4:8] == (b"Kid\0" if edition == 2 else b"Kid3"),
+              f"{prog}: the trial is in the history once ({len(data)} bytes)")
         shutil.rmtree(d)
 
 
@@ -499,5 +515,6 @@ def case_nolocks():
  "torn": case_torn, "data": case_data, "share": lambda: share(False),
  "share_kill": lambda: share(True), "lockwait": case_lockwait,
  "nolocks": case_nolocks}[case]()
+shutil.rmtree(STATE, ignore_errors=True)
 print(f"{case}: {'FAILED' if failures else 'passed'} ({len(failures)} failures)")
 sys.exit(1 if failures else 0)

@@ -163,7 +163,11 @@ TEST_F(ListerRun, FileThatCannotBeOpenedEndsWithItsNameAndTheReason) {
     fs::create_directory(dir / "histori1.dat");
     const run_result r = run(1, "Space");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("histori1.dat: Is a directory"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output, "The history file histori1.dat is a folder, not a regular file\n");
+    fs::remove(dir / "histori1.dat");
+    fs::create_symlink("/dev/zero", dir / "histori1.dat");
+    EXPECT_EQ(run(1, "Space").output,
+              "The history file histori1.dat is a symbolic link, not a regular file\n");
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {
     start(shell);
     ASSERT_TRUE(eventually([&] { return fs::exists(dir / "status.txt"); }));
     ASSERT_TRUE(eventually([&] { return read_file("status.txt") == "1\n"; }));
-    EXPECT_NE(shown().find("Cannot open the history file histori1.dat: Is a directory"),
+    EXPECT_NE(shown().find("The history file histori1.dat is a folder, not a regular file"),
               std::string::npos)
         << shown();
     EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");
