@@ -96,7 +96,7 @@ std::FILE *open_shared_file(const char *path, shared_access access, bool create,
 int replace_shared_file(const char *path, const void *bytes, std::size_t length) {
     std::string fresh = std::string(path) + unforeseeable_part;
     // Made exclusively: a link or a FIFO at that name makes it fail, never write elsewhere.
-    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return -1;
     take_over_group_and_mode(fd, path);
     bool ok = write_all(fd, bytes, length) && commit(fd) == 0;
