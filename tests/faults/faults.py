@@ -825,14 +825,16 @@ def class_sticky_folder(c):
 
 
 REPORT_BOUND = 10  # seconds
+# The report's rows bind once verdanto-report opens its inputs as the programs do and reads a
+# block at a time; until then their failures are only told.
+REPORT_ROWS_BIND = False
 
 
 def class_report_row(c, what, plant):
     """verdanto-report over a planted history: a clear refusal naming the file, at once, in
-    bounded memory. Binding once the report's own work lands; until then its failures are only
-    told. Run under a memory limit, so that reading a link to /dev/zero whole cannot take the
-    machine's memory meanwhile: the address space's, or in a sanitizer build (whose shadow
-    memory takes terabytes of address space) the sanitizer's own."""
+    bounded memory (see REPORT_ROWS_BIND). Run under a memory limit, so that reading a link to
+    /dev/zero whole cannot take the machine's memory meanwhile: the address space's, or in a
+    sanitizer build (whose shadow memory takes terabytes of address space) the sanitizer's."""
     plant(c.path("histori1.dat"))
     if not report_program or not os.path.exists(report_program):
         return
@@ -860,8 +862,13 @@ def class_report_row(c, what, plant):
     took = time.monotonic() - t0
     message = open(said, errors="replace").read()
     held = status == 1 and "histori1.dat" in message and took < REPORT_BOUND
-    print(f"{'' if held else 'EXPECTED UNTIL THE REPORT WORK LANDS: '}verdanto-report over {what}: "
-          f"status {status}, {took:.1f} s, peak {usage.ru_maxrss / 1024:.0f} MB, said {message[-200:]!r}")
+    peak = usage.ru_maxrss / 1024
+    told = (f"verdanto-report over {what}: status {status}, {took:.1f} s, peak {peak:.0f} MB, "
+            f"said {message[-200:]!r}")
+    if REPORT_ROWS_BIND:
+        check(held and peak < 64, told)
+    else:
+        print(("" if held else "EXPECTED UNTIL THE REPORT WORK LANDS: ") + told)
 
 
 def make_sparse_history(path):
