@@ -876,9 +876,23 @@ def make_sparse_history(path):
         f.truncate(4 << 30)
 
 
+def reachable_by_others(path):
+    """Whether a user with no rights of his own may reach path: every folder on the way open to
+    others."""
+    path = os.path.abspath(path)
+    while path != "/":
+        if not os.stat(path).st_mode & stat.S_IXOTH:
+            return False
+        path = os.path.dirname(path)
+    return True
+
+
 def case_class():
     if os.geteuid() != 0:
         skip("two pupils need two user ids: this test changes user in its children, which only root may")
+    for where in (program("growsim1"), program("reslist1"), tempfile.gettempdir()):
+        if not reachable_by_others(where):
+            skip(f"the pupils' user ids cannot reach {where}: a folder on the way is closed to others")
     plants = [("a link to another pupil's file", lambda c: f"link:{c.victim}"),
               ("a dangling link into another pupil's folder", lambda c: f"link:{c.not_yet}"),
               ("a link to /dev/null", lambda c: "link:/dev/null"),
