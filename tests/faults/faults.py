@@ -7,7 +7,7 @@ the library that makes every record lock fail as a folder that does not lock fil
 (which needs it too, to stop a session at its write, and REPORT, verdanto-report).
 Exit status 0 when the case passes, 1 when it fails, 77 when the machine cannot run it."""
 from collections import Counter
-import glob, hashlib, os, random, resource, shutil, signal, stat, subprocess, sys, tempfile, time
+import glob, os, random, resource, shutil, signal, stat, subprocess, sys, tempfile, time
 
 case, bindir, lister_dir, datadir = sys.argv[1:5]
 lock_faults_lib = sys.argv[5] if len(sys.argv) > 5 else None
