@@ -7,6 +7,7 @@
 #include "fuzz/support.h"
 #include "lister/listing.h"
 #include "sim/edition.h"
+#include "sim/history_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::size_t records = size / edition().record_size;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     fuzz::start_headless(dos::program_kind::text, keys);
     fuzz::write_file(edition().history_file, data, size);
     tecla = 0;  // a run starts with anything but Escape
-    open_listed_file();
+    pont_fich = open_edition_history(dos::shared_access::read);
     listar();
     std::fclose(pont_fich);
     pont_fich = nullptr;

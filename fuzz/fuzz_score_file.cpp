@@ -12,6 +12,7 @@
 #include "fuzz/support.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
+#include "sim/score_screen.h"
 #include "sim/score_table.h"
 #include "sim/trial_record.h"
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     open_score_file();
     require_terminated_texts();
     show_score_table();
-    enter_score_table();
+    if (enter_score_table() != 0) announce_new_score();
     require_terminated_texts();
     close_score_file();
 

@@ -3,9 +3,12 @@
 // records shows as fast as that of a small one.
 #include "lister/listing.h"
 
+#include <cstring>
+
 #include "platform/dos/dos.h"
 
 dados_aluno registo{};
+std::FILE *pont_fich = nullptr;
 char tecla = 0;  // anything but Escape until a key is read
 
 namespace {
@@ -44,12 +47,14 @@ void draw_heading(const placed_text (&titles)[N]) {
     for (int column = 1; column <= 80; ++column) dos::putch('-');
 }
 
-// A field is shown up to its NUL, and never past its width when the NUL is missing; "%.*s"
-// also keeps a "%" in a name an ordinary character.
+// A field is shown up to its NUL, and never past its width when the NUL is missing. Each byte
+// shows as its glyph, as it would in the screen's memory: a carriage return, a line feed, a
+// backspace or a bell forged into a name neither moves the cursor nor rings, so every field
+// stays in its row and column; and a "%" is an ordinary character.
 template <std::size_t Width>
 void show_field(int column, int row, const char (&field)[Width]) {
     dos::gotoxy(column, row);
-    dos::printf("%.*s", static_cast<int>(Width), field);
+    dos::put_glyphs(field, strnlen(field, Width));
 }
 
 void show_record(int row) {

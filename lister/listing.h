@@ -9,9 +9,5 @@ extern dados_aluno registo;   // the record last read
 extern std::FILE *pont_fich;  // the history file, open for the whole run
 extern char tecla;            // the last key read at a page break
 
-// Opens the edition's history file for reading, creating it empty when it does not exist.
-// Any other failure prints a message naming the file and the reason and ends with status 1.
-void open_listed_file();
-
 // Shows the listing and returns once the final key has been pressed.
 void listar();

@@ -7,6 +7,7 @@
 #include "sim/intro.h"
 #include "sim/keyboard.h"
 #include "sim/main_menu.h"
+#include "sim/score_screen.h"
 #include "sim/score_table.h"
 #include "sim/screen.h"
 #include "sim/trial_finish.h"

@@ -1,8 +1,12 @@
-// The "Tabela de Scores" screen, laid out in device pixels for the 640 x 480 screen.
+// The "Tabela de Scores" screen and the announcement of a result that entered it, laid out in
+// device pixels for the 640 x 480 screen.
+#include "sim/score_screen.h"
+
 #include "platform/graphics/graphics.h"
 #include "sim/keyboard.h"
 #include "sim/score_table.h"
 #include "sim/trial_record.h"
+#include "toolkit/graphics/text_blanking.h"
 
 namespace {
 
@@ -21,6 +25,16 @@ constexpr int colour_title = 2;
 constexpr int colour_rule = 3;
 constexpr int colour_entry = 1;
 constexpr int colour_empty_place = 12;
+
+// The announcement below the trial screen: written three times a pixel lower each, a bold
+// line, and erased once a key is read.
+constexpr int announcement_x = 20;
+constexpr int announcement_top = 430;
+constexpr int announcement_copies = 3;
+constexpr int announcement_erase_right = 640, announcement_erase_bottom = 460;
+constexpr int colour_announcement = 5;
+constexpr int colour_after_announcement = 4;
+constexpr int colour_erased = 0;
 
 }  // namespace
 
@@ -66,4 +80,18 @@ void show_score_table() {
         }
     }
     wait_any_key();
+}
+
+void announce_new_score() {
+    static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
+    gfx::setcolor(colour_announcement);
+    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
+    for (int i = 0; i < announcement_copies; ++i)
+        gfx::outtextxy(announcement_x, announcement_top + i, message);
+    wait_any_key();
+    gfx::setcolor(colour_after_announcement);
+    gfx::setfillstyle(gfx::SOLID_FILL, colour_erased);
+    gfx::bar(announcement_x, announcement_top, announcement_erase_right, announcement_erase_bottom);
+    for (int i = 0; i < announcement_copies; ++i)
+        bar_text_ink(announcement_x, announcement_top + i, message);
 }

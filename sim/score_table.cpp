@@ -7,12 +7,10 @@
 #include <cstring>
 
 #include "platform/dos/dos.h"
-#include "platform/graphics/graphics.h"
+#include "platform/dos/translation.h"
 #include "sim/growth_model.h"
 #include "sim/history_file.h"
-#include "sim/keyboard.h"
 #include "sim/trial_record.h"
-#include "toolkit/graphics/text_blanking.h"
 
 score_entry score_table[score_places];
 
@@ -25,25 +23,36 @@ constexpr std::size_t nome_offset = 4;
 constexpr std::size_t score_text_offset = 40;
 constexpr std::size_t score_text_width = 10;
 constexpr std::size_t score_file_size = score_places * score_record_size;
+// The three-decimal text puts its point after the first digit whatever the number, so no
+// score the program saves reads back as 10 or more.
+constexpr double score_limit = 10.0;
 
 void score_text(double score, char out[score_text_width]) {
     std::memset(out, 0, score_text_width);
     three_decimal_text(score, out, score_text_width);
 }
 
+// Why the table could not be read or written when something other than a regular file is at
+// its name.
+const char *not_a_regular_file(const char *what) {
+    static char text[160];
+    std::snprintf(text, sizeof text, dos::translated("it is %s, not a regular file"), what);
+    return text;
+}
+
 }  // namespace
 
 void open_score_file() {
-    score_file = std::fopen(score_file_name, "r+b");
-    if (score_file == nullptr && errno == ENOENT) {
-        // "x": a table that a session beside this one has just made is opened, never truncated.
-        score_file = std::fopen(score_file_name, "w+bx");
-        if (score_file == nullptr && errno == EEXIST)
-            score_file = std::fopen(score_file_name, "r+b");
-    }
+    const char *not_regular = nullptr;
+    score_file =
+        dos::open_shared_file(score_file_name, dos::shared_access::read_write, true, &not_regular);
+    if (score_file == nullptr && not_regular != nullptr)
+        dos::fatal(1, dos::translated("The score file %s is %s, not a regular file\n"),
+                   score_file_name, not_regular);
     if (score_file == nullptr) {
         // Creating it anew would lose a table that exists but cannot be opened.
-        dos::fatal(1, "Cannot open the score file %s: %s\n", score_file_name, std::strerror(errno));
+        dos::fatal(1, dos::translated("Cannot open the score file %s: %s\n"), score_file_name,
+                   dos::error_text(errno));
     }
     load_score_table();
 }
@@ -53,7 +62,12 @@ void close_score_file() {
     score_file = nullptr;
 }
 
+// A place is damaged when its score is one the program never saves (not a number, below 0,
+// 10 or more) or above the score of a place before it. A damaged place is empty, as one whose
+// score text reads as no number: otherwise a forged score (a NaN, which no result is greater
+// than, or a fifth place above the first) would keep every result out of the table for good.
 void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
+    double lowest_above = score_limit;  // the lowest score of the filled places before
     for (int i = 0; i < score_places; ++i) {
         score_entry &place = score_table[i];
         std::memset(&place, 0, sizeof place);
@@ -61,11 +75,14 @@ void score_table_from_bytes(const unsigned char *bytes, std::size_t length) {
         if (start + score_record_size > length)
             continue;  // no whole record for this place: it stays empty
         const char *record = reinterpret_cast<const char *>(bytes + start);
-        set_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
-        set_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
         char text[score_text_width + 1];
         set_field(text, sizeof text, record + score_text_offset, score_text_width);
-        place.score = std::atof(text);
+        const double score = std::atof(text);
+        if (!(score > 0 && score < score_limit) || score > lowest_above) continue;  // empty
+        set_field(place.nro, sizeof place.nro, record + nro_offset, sizeof place.nro);
+        set_field(place.nome, sizeof place.nome, record + nome_offset, sizeof place.nome);
+        place.score = score;
+        lowest_above = score;
     }
 }
 
@@ -86,23 +103,26 @@ bool read_score_table(std::FILE *f) {
 
 // The table as the file holds it now, opened again by name: another session's save has
 // replaced the file that the stream of the start still reads. A missing file is an empty
-// table; false, errno set, when the file cannot be read.
-bool reload_score_table() {
-    std::FILE *f = std::fopen(score_file_name, "rb");
-    if (f == nullptr && errno == ENOENT) {
+// table. Null when it was read, else why not: what is at the name when it is no regular file
+// (which the save would then replace), or the error.
+const char *reload_score_table() {
+    const char *not_regular = nullptr;
+    std::FILE *f =
+        dos::open_shared_file(score_file_name, dos::shared_access::read, false, &not_regular);
+    if (f == nullptr && not_regular == nullptr && errno == ENOENT) {
         score_table_from_bytes(nullptr, 0);
-        return true;
+        return nullptr;
     }
-    if (f == nullptr) return false;
+    if (f == nullptr) return not_regular ? not_a_regular_file(not_regular) : dos::error_text(errno);
     const bool read = read_score_table(f);
     const int reason = errno;
     std::fclose(f);
-    errno = reason;
-    return read;
+    return read ? nullptr : dos::error_text(reason);
 }
 
 void report_failed_save(const char *reason) {
-    dos::warn("%s: the score table could not be saved: %s\n", score_file_name, reason);
+    dos::warn(dos::translated("%s: the score table could not be saved: %s\n"), score_file_name,
+              reason);
 }
 
 }  // namespace
@@ -130,43 +150,24 @@ void score_file_bytes(unsigned char out[score_file_size]) {
 
 namespace {
 
-// Writes the whole table to a stream, through to the disk.
-bool write_synced(std::FILE *f, const unsigned char *bytes) {
-    bool ok = std::fwrite(bytes, 1, score_file_size, f) == score_file_size;
-    ok = std::fflush(f) == 0 && ok;
-    return dos::commit(dos::fileno(f)) == 0 && ok;
-}
-
-// One name for the new file serves every session: only the session whose turn it is saves.
-bool replace_by_rename(const unsigned char *bytes) {
-    static const char *const fresh_name = "flor.pic.new";
-    std::FILE *fresh = std::fopen(fresh_name, "wb");
-    if (fresh == nullptr) return false;
-    bool ok = write_synced(fresh, bytes);
-    ok = std::fclose(fresh) == 0 && ok;
-    if (!ok || std::rename(fresh_name, score_file_name) != 0) {
-        std::remove(fresh_name);
-        return false;
-    }
-    dos::commit_directory_of(score_file_name);
-    return true;
-}
-
-// The folder refuses new files: overwrite the table in place without cutting it first.
-// Gives the reason of the first step that failed, null when the table is on the disk.
+// The folder refuses new files, or renaming over the table (a folder where only a file's owner
+// may replace it): the table is overwritten in place without cutting it first, and only when
+// it is a regular file. Gives the reason of the first step that failed, null when the table is
+// on the disk.
 const char *replace_in_place(const unsigned char *bytes) {
-    errno = 0;
-    std::FILE *f = std::fopen(score_file_name, "r+b");
-    if (f == nullptr) f = std::fopen(score_file_name, "wb");
-    if (f == nullptr) return std::strerror(errno);
+    const char *not_regular = nullptr;
+    std::FILE *f =
+        dos::open_shared_file(score_file_name, dos::shared_access::read_write, true, &not_regular);
+    if (f == nullptr) return not_regular ? not_a_regular_file(not_regular) : dos::error_text(errno);
     errno = 0;
     const char *reason = nullptr;
     auto note = [&reason](bool ok) {
-        if (!ok && reason == nullptr) reason = errno ? std::strerror(errno) : "short write";
+        if (!ok && reason == nullptr)
+            reason = errno ? dos::error_text(errno) : dos::translated("short write");
     };
-    note(write_synced(f, bytes));
+    note(std::fwrite(bytes, 1, score_file_size, f) == score_file_size && std::fflush(f) == 0);
     note(dos::chsize(dos::fileno(f), static_cast<long>(score_file_size)) == 0);
-    note(dos::commit(dos::fileno(f)) == 0);  // the cut reaches the disk too
+    note(dos::commit(dos::fileno(f)) == 0);  // the data and the cut reach the disk
     note(std::fclose(f) == 0);
     return reason;
 }
@@ -176,7 +177,7 @@ const char *replace_in_place(const unsigned char *bytes) {
 void save_score_table() {
     unsigned char bytes[score_file_size];
     score_file_bytes(bytes);
-    if (replace_by_rename(bytes)) return;
+    if (dos::replace_shared_file(score_file_name, bytes, score_file_size) == 0) return;
     // Reported as a trial that could not be saved is: the run goes on.
     if (const char *reason = replace_in_place(bytes)) report_failed_save(reason);
 }
@@ -193,34 +194,6 @@ int insert_score(double rounded, const char *nro, const char *nome) {
     return p + 1;
 }
 
-namespace {
-
-// The announcement below the trial screen, in device pixels of the 640 x 480 screen: written
-// three times a pixel lower each, a bold line, and erased once a key is read.
-constexpr int announcement_x = 20;
-constexpr int announcement_top = 430;
-constexpr int announcement_copies = 3;
-constexpr int announcement_erase_right = 640, announcement_erase_bottom = 460;
-constexpr int colour_announcement = 5;
-constexpr int colour_after_announcement = 4;
-constexpr int colour_erased = 0;
-
-void announce_new_score() {
-    static const char *const message = "O Resultado Entrou Para A Tabela de Scores";
-    gfx::setcolor(colour_announcement);
-    gfx::settextstyle(gfx::SMALL_FONT, gfx::HORIZ_DIR, 8);
-    for (int i = 0; i < announcement_copies; ++i)
-        gfx::outtextxy(announcement_x, announcement_top + i, message);
-    wait_any_key();
-    gfx::setcolor(colour_after_announcement);
-    gfx::setfillstyle(gfx::SOLID_FILL, colour_erased);
-    gfx::bar(announcement_x, announcement_top, announcement_erase_right, announcement_erase_bottom);
-    for (int i = 0; i < announcement_copies; ++i)
-        bar_text_ink(announcement_x, announcement_top + i, message);
-}
-
-}  // namespace
-
 // Sessions sharing a folder share the table: in a session's turn the table is read again from
 // the file, the result merged and the table saved before another session may do the same, so
 // two results that come together both enter. The turn is the history file's lock. The score
@@ -228,12 +201,12 @@ void announce_new_score() {
 // get the file that the save just put aside and read a table that is no longer the file's;
 // and the save closes handles of the score file, which would drop a lock held on it. The
 // history file stays put for the whole run and every session of this edition has it open.
-void enter_score_table() {
+int enter_score_table() {
     char text[score_text_width];
     score_text(current_height, text);
     const shared_turn turn = begin_shared_turn();
     const char *refused = turn == shared_turn::refused ? shared_turn_refusal() : nullptr;
-    if (turn != shared_turn::refused && !reload_score_table()) refused = std::strerror(errno);
+    if (turn != shared_turn::refused) refused = reload_score_table();
     // Without the turn, or without the file's table, the result still enters the table on
     // the screen; saving it would overwrite what another session saved.
     const int place = insert_score(std::atof(text), aluno.nro, aluno.nome);
@@ -244,5 +217,5 @@ void enter_score_table() {
             save_score_table();
     }
     if (turn == shared_turn::locked) end_shared_turn();
-    if (place != 0) announce_new_score();
+    return place;
 }

@@ -16,20 +16,24 @@ inline constexpr const char *score_file_name = "flor.pic";
 
 extern score_entry score_table[score_places];
 
-// Opens the score file (created empty when absent) and loads the table. Any other failure to
-// open it ends the program with a message naming the file and the reason, status 1.
+// Opens the score file (created empty when absent) and loads the table. Only a regular file
+// opens, never through a link, never waiting on a FIFO; anything else, or any other failure
+// to open it, ends the program with a message naming the file and the reason, status 1.
 void open_score_file();
 void load_score_table();
 void close_score_file();
 
 // The table as file bytes (empty places as empty texts, every byte behind a terminator zero),
-// and the places read back from such bytes: at most five whole records, the rest empty.
+// and the places read back from such bytes: at most five whole records, the rest empty; a
+// place whose score the program could not have saved (not a number from 0 to below 10, or
+// above a place before it) is empty too.
 void score_file_bytes(unsigned char out[score_places * score_record_size]);
 void score_table_from_bytes(const unsigned char *bytes, std::size_t length);
 
-// Replaces the file by the table. The new table goes to a file beside the old one, is synced
-// and renamed over it, so the file always holds the old table or the new one; where the folder
-// refuses new files the table is written in place and synced.
+// Replaces the file by the table. The new table goes to a new file beside the old one, under a
+// name nobody can foresee, is synced and renamed over it, so the file always holds the old
+// table or the new one; where the folder refuses new files, or renaming over the table, the
+// table is written in place and synced.
 void save_score_table();
 
 // Puts a result (already at three decimals) into the table when it beats the fifth place,
@@ -38,9 +42,6 @@ int insert_score(double rounded, const char *nro, const char *nome);
 
 // Offers the current trial (nro, nome, current_height) to the table as the file holds it now,
 // read again under the lock that sessions sharing the folder take; a result that enters is
-// saved and announced, and the announcement waits for one key. When the lock cannot be had
-// the result enters the table on the screen only, and standard error says it was not saved.
-void enter_score_table();
-
-// The "Tabela de Scores" screen; waits for one key.
-void show_score_table();
+// saved. When the lock cannot be had the result enters the table in memory only, and standard
+// error says it was not saved. The place it took (1..5), which the caller announces, or 0.
+int enter_score_table();

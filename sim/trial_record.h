@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "sim/decimal_text.h"
 #include "sim/edition.h"
@@ -40,3 +41,10 @@ VERDANTO_FIELD_AT(dados_aluno_e2, pontuacao, 66);
 static_assert(sizeof(dados_aluno_e1) == 77 && sizeof(dados_aluno_e2) == 76);
 static_assert(sizeof(dados_aluno_e1) == edition_table[0].record_size);
 static_assert(sizeof(dados_aluno_e2) == edition_table[1].record_size);
+
+#if defined(VERDANTO_EDITION)
+// The end of the last whole record of a file of trial records, such as the history: a torn
+// tail left by a session that stopped while it wrote lies behind it. -1 with errno when the
+// file cannot be measured.
+long whole_records_end(std::FILE *file);
+#endif

@@ -16,6 +16,7 @@
 #include "sim/keyboard.h"
 #include "sim/plant.h"
 #include "sim/quantity_field.h"
+#include "sim/score_screen.h"
 #include "sim/score_table.h"
 #include "sim/screen.h"
 #include "sim/trial_finish.h"
@@ -241,7 +242,7 @@ void run_problem(main_menu_item *menu) {
         style_bottom_line();
         int16_t question_x = screen_centred_x(question);
         if (edition().has_score_table && std::strcmp(aluno.pontuacao, "0") != 0) {
-            enter_score_table();
+            if (enter_score_table() != 0) announce_new_score();
             style_bottom_line();
             lg_set_colour(colour_text);
         }

@@ -23,6 +23,8 @@
 //                                         commit, where they live elsewhere than on the disk
 //   show_fatal(message)         optional  show a fatal message where a user who started the
 //                                         program from the menu sees it
+//   show_notice(message)        optional  show, in the same way, a message that the program
+//                                         goes on after (trials that wait to be saved)
 //
 // Every wait of the program reaches the backend through pump(), never through a blocking call
 // of its own, so a backend that must hand control back to a host between polls (a browser
@@ -69,6 +71,7 @@ struct backend {
     // True when the files were stored; false, with errno set, when they could not be.
     bool (*store_files)() = nullptr;
     void (*show_fatal)(const char *message) = nullptr;
+    void (*show_notice)(const char *message) = nullptr;  // returns once it is closed
 };
 
 // The backends of a build, defined by the build's registry: all of them, in the order in which

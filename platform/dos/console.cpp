@@ -171,6 +171,23 @@ int putchar(int c) {
     return c & 0xFF;
 }
 
+void put_glyphs(const char *text, std::size_t length) {
+    console_target t = target();
+    if (t == console_target::standard_output) {
+        for (std::size_t i = 0; i < length; ++i)
+            std::fputs(internal::utf8_from_cp437(static_cast<unsigned char>(text[i])).c_str(),
+                       stdout);
+    } else {
+        const int last_column = columns_of(t);
+        for (std::size_t i = 0; i < length && column <= last_column; ++i) {
+            put_cell(t, static_cast<unsigned char>(text[i]));
+            ++column;
+        }
+        if (column > last_column) column = last_column;  // the cursor stays on its row
+    }
+    show();
+}
+
 char *read_line(char *buffer, std::size_t max_chars) {
     std::size_t count = 0;
     for (;;) {

@@ -44,6 +44,12 @@ void platform_start(program_kind kind);
 // error, so that it neither draws over the screen nor mixes with the program's output.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message that a user who started the program from the menu must see although no terminal
+// shows him standard error (trials that wait to be saved): in a dialog box of the desktop, in
+// the same box as a fatal message, and the program goes on once it is closed. Nothing where
+// the backend has no desktop or the program was started otherwise; say it through warn too.
+void notify(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // Called once when the user ends the program from outside (the window closed, Ctrl-C,
 // the key script run out), before the platform ends it with dos::exit. The program closes
 // its files here. Only one hook; a later call replaces it.
@@ -93,6 +99,11 @@ void gotoxy(int column, int row);
 int printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int putch(int c);
 int putchar(int c);  // the program's standard output stream
+// Our extra: length bytes at the cursor, each shown as its glyph of the code page, control
+// codes too, as a write into the screen's memory shows them: nothing rings and the cursor
+// moves one cell to the right per byte, never to another row; bytes past the right edge are
+// not shown.
+void put_glyphs(const char *text, std::size_t length);
 
 // Reads one line with echo and editing, in place of the unbounded gets: at most max_chars
 // characters are kept (further keys are refused with the bell), Backspace edits, Enter ends.
@@ -136,6 +147,46 @@ int unlock(int handle, long offset, long length);
 // Our extra: lock, tried again while another process holds the range, for at most
 // milliseconds; the process sleeps between tries. The same results as lock.
 int lock_waiting(int handle, long offset, long length, unsigned milliseconds);
+
+// ---- Files a class shares (our extras) -------------------------------------------------------
+// Every pupil of a class writes in its folder, and any of them may put a link, a FIFO or a
+// device at a name the programs use, or leave files that the others cannot write. These open
+// and replace the folder's files so that no pupil can turn another's session against his own
+// files, and so that a file one pupil makes the others may write too.
+
+enum class shared_access { read, read_write };
+
+// Opens the regular file at path as a stream ("rb", or "rb+"), never through a link in its last
+// part, never waiting on a FIFO or touching a device; with create, makes it when nothing is at
+// the name. A file made in a folder that its group may write (a class folder) is readable and
+// writable by the group whatever the umask; elsewhere the umask holds. Null on failure, with
+// *not_regular saying what is at the name when it is not a regular file ("a FIFO", in the
+// user's language), else null and errno set.
+std::FILE *open_shared_file(const char *path, shared_access access, bool create,
+                            const char **not_regular);
+
+// Replaces the file at path by length bytes so that the name holds the old file or the whole
+// new one: a new file made exclusively beside it under a name nobody can foresee, written,
+// synced, given the group and mode of the file it replaces (those of a new file when there is
+// none; readable and writable by the group in a class folder), renamed over it, the folder
+// synced. 0 on success; -1 with errno set, the new file removed and the old one as it was.
+int replace_shared_file(const char *path, const void *bytes, std::size_t length);
+
+// Which file an open handle reaches: two handles with equal identities reach the same file.
+struct file_identity {
+    std::uint64_t device, inode;
+};
+int identity_of(int handle, file_identity *out);  // 0, or -1 with errno set
+
+// The name in the current folder as a full path; null when the current folder is unknown.
+// The result lives until the next call of this or of searchpath.
+const char *full_path_of(const char *name);
+
+// The user's own folder for what outlives a session and is nobody else's business:
+// $XDG_STATE_HOME/verdanto, by default ~/.local/state/verdanto. With make it is made when
+// missing, private (0700) as are the missing folders above it. Null, errno set, when HOME is
+// unknown or the folder cannot be made. The result lives until the next call.
+const char *state_folder(bool make);
 
 // ---- PC video services ---------------------------------------------------------------------
 

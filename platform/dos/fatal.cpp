@@ -1,5 +1,5 @@
-// The one way out of a program that cannot go on, and the one way of saying that something
-// went wrong without ending. A fatal message is written only once the screen is given back, so
+// The one way out of a program that cannot go on, and the ways of saying that something went
+// wrong without ending. A fatal message is written only once the screen is given back, so
 // that it stays visible in the terminal that started the program and no window or terminal
 // mode is left behind.
 #include <cstdarg>
@@ -53,6 +53,16 @@ std::string formatted(const char *format, va_list args) {
         backend->show_fatal(message.c_str());
     }
     dos::exit(status);
+}
+
+void notify(const char *format, ...) {
+    const backend *backend = internal::backend_in_use();
+    if (!started_from_menu() || !backend || !backend->show_notice) return;
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatted(format, args);
+    va_end(args);
+    backend->show_notice(message.c_str());
 }
 
 void warn(const char *format, ...) {

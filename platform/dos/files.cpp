@@ -28,12 +28,6 @@ struct handle_state {
 };
 std::map<int, handle_state> handles;
 
-std::string folder_of(const std::string &path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string joined(const std::string &folder, const char *name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
     return folder + "/" + name;
@@ -72,6 +66,12 @@ const char *searchpath(const char *name) {
     std::string data = installed_folder(VERDANTO_BIN_TO_DATA);
     if (!data.empty() && host::is_regular_file(joined(data, name))) return keep(joined(data, name));
     return nullptr;
+}
+
+const char *full_path_of(const char *name) {
+    const std::string here = host::current_folder();
+    if (here.empty()) return nullptr;
+    return keep(joined(here, name));
 }
 
 int open(const char *path, int flags) {
@@ -138,7 +138,9 @@ int stored(int sync_result) {
 
 int commit(int handle) { return stored(host::sync(handle)); }
 
-int commit_directory_of(const char *path) { return stored(host::sync_folder(folder_of(path))); }
+int commit_directory_of(const char *path) {
+    return stored(host::sync_folder(host::folder_of(path)));
+}
 
 int lock(int handle, long offset, long length) {
     return host::set_lock(handle, offset, length, true);

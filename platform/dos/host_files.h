@@ -9,6 +9,7 @@
 namespace dos::host {
 
 bool is_regular_file(const std::string &path);
+std::string folder_of(const std::string &path);   // "." for a name without a folder
 std::string real_path_of(const char *path);       // empty when it does not resolve
 std::string current_folder();                     // empty when unknown
 int open_existing(const char *path, int access);  // access 0 read, 1 write, 2 both; -1 on failure

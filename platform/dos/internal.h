@@ -38,6 +38,15 @@ void poll(pump_kind kind, uint64_t sleep_until_us);
 // false with errno set when they could not be stored.
 bool store_files();
 
+// ---- The user's folders ---------------------------------------------------------------------
+
+// An XDG base directory: the variable when it holds an absolute path, else below_home in HOME;
+// empty when neither is set.
+std::string xdg_folder(const char *variable, const char *below_home);
+std::string program_folder_in(const std::string &xdg_folder);  // the programs' folder below it
+// Makes the folder and any missing folder above it, as private folders (0700).
+bool make_private_folders(const std::string &path);
+
 // ---- Keyboard buffer -----------------------------------------------------------------------
 // 16-bit BIOS codes: scan code in the high byte, character in the low byte (0 for an extended
 // key).

@@ -24,10 +24,10 @@ regular_file_open refused(const char *what) { return {-1, what}; }
 
 regular_file_open failed() { return {-1, nullptr}; }
 
-}  // namespace
-
-regular_file_open open_regular_file(const char *path, regular_file_access access, bool create,
-                                    unsigned mode) {
+// One look at the name and one open; EEXIST when a regular file was made at the name between
+// the two.
+regular_file_open open_once(const char *path, regular_file_access access, bool create,
+                            unsigned mode) {
     // What is at the name is looked at before it is opened, so that a device is never opened
     // at all; the open itself then follows no link and does not wait for a FIFO's other end,
     // and what it opened is checked again, since the name may have been replaced in between.
@@ -54,7 +54,8 @@ regular_file_open open_regular_file(const char *path, regular_file_access access
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const int why = errno;
         ::close(fd);
-        if (!S_ISREG(opened.st_mode) && opened.st_mode != 0) return refused(kind_of(opened.st_mode));
+        if (!S_ISREG(opened.st_mode) && opened.st_mode != 0)
+            return refused(kind_of(opened.st_mode));
         errno = why;
         return failed();
     }
@@ -65,7 +66,19 @@ regular_file_open open_regular_file(const char *path, regular_file_access access
         errno = why;
         return failed();
     }
-    return {fd, nullptr};
+    return {fd, nullptr, !exists};
+}
+
+}  // namespace
+
+regular_file_open open_regular_file(const char *path, regular_file_access access, bool create,
+                                    unsigned mode) {
+    regular_file_open opened = open_once(path, access, create, mode);
+    // Sessions side by side that start in a new folder all make the file at once: the ones
+    // that lose open the file the winner made.
+    if (opened.fd < 0 && opened.not_regular == nullptr && create && errno == EEXIST)
+        opened = open_once(path, access, create, mode);
+    return opened;
 }
 
 }  // namespace dos

@@ -16,13 +16,15 @@ struct regular_file_open {
     // message such as "histori1.dat is a FIFO, not a regular file"; else null,
     // and errno says why the open failed.
     const char *not_regular;
+    bool created = false;  // the open made the file: nothing was at the name
 };
 
 enum class regular_file_access { read, read_write };
 
 // Opens the regular file at path. With create, a file is made when none is at the name, and
 // only then (never truncating, never following a link planted meanwhile), with mode before
-// the umask; without it, a missing file fails with ENOENT. The descriptor is closed on exec
+// the umask; a file that someone else makes at the same moment is opened as it is. Without
+// create, a missing file fails with ENOENT. The descriptor is closed on exec
 // and blocks as a file's does.
 regular_file_open open_regular_file(const char *path, regular_file_access access, bool create,
                                     unsigned mode = 0666);

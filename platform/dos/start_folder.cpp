@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos/internal.h"
@@ -17,9 +16,7 @@ namespace dos {
 namespace {
 
 constexpr char menu_option[] = "--from-menu";
-constexpr char folder_name[] = "verdanto";                 // below the XDG data and config folders
 constexpr char class_setting[] = "verdanto/class-folder";  // below an XDG config folder
-constexpr mode_t private_folder = 0700;  // what the XDG base directories ask of new folders
 
 bool from_menu = false;
 
@@ -30,11 +27,10 @@ std::string variable(const char *name) {
 
 // An XDG folder variable counts only when it holds an absolute path.
 std::string xdg_folder(const char *name, const char *below_home) {
-    std::string value = variable(name);
-    if (!value.empty() && value[0] == '/') return value;
-    std::string home = variable("HOME");
-    if (home.empty()) fatal(1, "%s", translated("Cannot find the per-user folder: HOME is not set\n"));
-    return home + "/" + below_home;
+    std::string folder = internal::xdg_folder(name, below_home);
+    if (folder.empty())
+        fatal(1, "%s", translated("Cannot find the per-user folder: HOME is not set\n"));
+    return folder;
 }
 
 // The folder named on the first line of the first class-folder setting found: the user's own
@@ -65,15 +61,6 @@ std::string class_folder(std::string &from) {
     return {};
 }
 
-// Makes the folder and any missing folder above it, as private folders.
-bool make_folders(const std::string &path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), private_folder) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return true;
-    }
-}
-
 }  // namespace
 
 void enter_start_folder(int argc, char **argv) {
@@ -89,8 +76,8 @@ void enter_start_folder(int argc, char **argv) {
                   setting.c_str(), error_text(errno));
         return;
     }
-    folder = xdg_folder("XDG_DATA_HOME", ".local/share") + "/" + folder_name;
-    if (!make_folders(folder) || ::chdir(folder.c_str()) != 0)
+    folder = internal::program_folder_in(xdg_folder("XDG_DATA_HOME", ".local/share"));
+    if (!internal::make_private_folders(folder) || ::chdir(folder.c_str()) != 0)
         fatal(1, translated("Cannot use the per-user folder %s: %s\n"), folder.c_str(),
               error_text(errno));
 }

@@ -1,6 +1,6 @@
 """A fatal message of a program started from the menu is shown in a dialog box as well.
 
-Usage: fatal_dialog_test.py GROWSIM2 RESLIST2
+Usage: fatal_dialog_test.py GROWSIM2 RESLIST2 DATA_DIR
 
 On a virtual X display of its own (Xvfb picks a free number):
   - growsim2 --from-menu with no page file anywhere: the message on its standard output, a
@@ -9,11 +9,14 @@ On a virtual X display of its own (Xvfb picks a free number):
   - reslist2 --from-menu whose class folder is missing stops before its terminal starts: the
     same, with its own message and title;
   - growsim2 started without --from-menu (as from a terminal or a script) shows no dialog and
-    ends at once with the message and status 1, as it always did.
+    ends at once with the message and status 1, as it always did;
+  - growsim2 --from-menu whose pupil has a trial waiting for a class history that another
+    process keeps locked: a dialog of the same title says so at start, and the program goes on
+    once it is closed (here to the fatal dialog of the missing page file).
 """
-import os, subprocess, sys, tempfile, time
+import fcntl, os, subprocess, sys, tempfile, time
 
-growsim2, reslist2 = sys.argv[1], sys.argv[2]
+growsim2, reslist2, data = sys.argv[1], sys.argv[2], sys.argv[3]
 fatal = "\nThere is an error in VERDANTO.CRD\nPlease reinstall your software\n\n"
 failures = []
 
@@ -83,6 +86,22 @@ def check_dialog(what, session, display, title, message):
            (1, message))
 
 
+def check_dialog_then_goes_on(what, session, display, title):
+    """A dialog shows while the program waits, and the program goes on once it is closed: here
+    to the missing page file, whose fatal message and dialog follow."""
+    window = dialog_of(display, title, 30)
+    if window is None:
+        session.process.kill()
+        failures.append(f"{what}: no dialog titled {title!r}")
+        return
+    time.sleep(0.5)
+    expect(f"{what}: waiting for the dialog, nothing written yet", (session.process.poll(), session.text()),
+           (None, ""))
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
+                   env={**os.environ, "DISPLAY": display}, capture_output=True)
+    check_dialog(f"{what}, then", session, display, title, fatal)
+
+
 with tempfile.TemporaryDirectory() as scratch:
     # Xvfb picks a free display and writes its number to the file it is given.
     path = os.path.join(scratch, "display.txt")
@@ -117,6 +136,27 @@ with tempfile.TemporaryDirectory() as scratch:
                      display, "VERDANTO reslist2",
                      f"Cannot use the class folder {missing} (set in {setting}): "
                      "No such file or directory\n")
+
+        # A class folder whose history another process keeps locked, and a trial of this pupil
+        # that waits for it since a session beside the lock (headless, as from a terminal).
+        classroom = os.path.join(scratch, "class 7C")
+        os.mkdir(classroom)
+        with open(setting, "w") as f:
+            f.write(classroom + "\n")
+        history = open(os.path.join(classroom, "histori2.dat"), "wb+")
+        fcntl.lockf(history, fcntl.LOCK_EX)
+        keys = os.path.join(scratch, "keys.txt")
+        with open(keys, "w") as f:
+            f.write('Enter Enter "1" Enter "Ana" Enter Enter Enter Enter N S S\n')
+        beside = subprocess.run([growsim2], cwd=classroom, capture_output=True, timeout=60,
+                                env={**env, "VERDANTO_BACKEND": "headless", "VERDANTO_KEYS": keys,
+                                     "PATH": data + ":" + env["PATH"]})
+        waiting = os.path.join(home, ".local", "state", "verdanto")
+        expect("a trial waits", f"it waits in {waiting}" in beside.stderr.decode(), True)
+        session = started(growsim2, scratch, {**env, "XDG_CONFIG_DIRS": config}, "--from-menu")
+        check_dialog_then_goes_on("growsim2 with trials waiting", session, display,
+                                  "VERDANTO growsim2")
+        history.close()
 
         session = started(growsim2, scratch, env)
         try:

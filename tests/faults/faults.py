@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Fault tests on the built programs, run headless.
 
-Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR [NO_LOCKS_LIB], CASE one of kill, readonly,
-diskfull, torn, data, share, share_kill, lockwait, nolocks (which needs NO_LOCKS_LIB, the library
-that makes every record lock fail as a folder that does not lock files).
+Usage: faults.py CASE SIM_DIR LISTER_DIR DATA_DIR [LOCK_FAULTS_LIB [REPORT]], CASE one of kill,
+readonly, diskfull, torn, data, share, share_kill, lockwait, nolocks (which needs LOCK_FAULTS_LIB,
+the library that makes every record lock fail as a folder that does not lock files), class
+(which needs it too, to stop a session at its write, and REPORT, verdanto-report).
 Exit status 0 when the case passes, 1 when it fails, 77 when the machine cannot run it."""
 from collections import Counter
-import glob, os, random, shutil, signal, subprocess, sys, tempfile, time
+import glob, os, random, resource, shutil, signal, stat, subprocess, sys, tempfile, time
 
 case, bindir, lister_dir, datadir = sys.argv[1:5]
-no_locks_lib = sys.argv[5] if len(sys.argv) > 5 else None
+lock_faults_lib = sys.argv[5] if len(sys.argv) > 5 else None
+report_program = sys.argv[6] if len(sys.argv) > 6 else None
 REC = {1: 77, 2: 76}
 failures = []
+# The tester's own folder where trials that cannot be saved wait: one of the case's, not his.
+STATE = tempfile.mkdtemp(prefix="faults-state-")
+os.chmod(STATE, 0o777)
+WAITING = os.path.join(STATE, "verdanto")
+QUIT_AT_ONCE = {1: "Enter Space S S\n", 2: "Enter S S\n"}
 
 
 def check(cond, what):
@@ -53,7 +60,8 @@ def start(name, script, cwd, user=None, extra_env=None):
         f.write(script)
     os.chmod(keys, 0o644)
     env = dict(os.environ, VERDANTO_BACKEND="headless", VERDANTO_KEYS=keys,
-               VERDANTO_EVENTS=os.path.join(aside, "events.txt"), PATH="/usr/bin:/bin")
+               VERDANTO_EVENTS=os.path.join(aside, "events.txt"), PATH="/usr/bin:/bin",
+               XDG_STATE_HOME=STATE)
     env.update(extra_env or {})
     cmd = [program(name)]
     if user is not None:  # root ignores permissions: run as nobody to see them
@@ -426,22 +434,29 @@ def share(kill):
         shutil.rmtree(d)
 
 
-def hold_history_lock(path, seconds):
-    """Another process holds the history file's lock for `seconds`; it has it on return."""
-    holder = subprocess.Popen([sys.executable, "-c", f"""
+def hold_history_lock(path, seconds, user=None, reading=False):
+    """Another process holds the history file's lock for `seconds`; it has it on return. A
+    `reading` holder opens the file only for reading and holds a read lock, as a user who may
+    only read the file can."""
+    mode, lock = ("rb", "LOCK_SH") if reading else ("r+b", "LOCK_EX")
+    # Another user may not reach the tester's own interpreter: the system's serves him.
+    python = sys.executable if user is None else "/usr/bin/python3"
+    holder = subprocess.Popen([python, "-c", f"""
 import fcntl, sys, time
-f = open({path!r}, "r+b")
-fcntl.lockf(f, fcntl.LOCK_EX)
+f = open({path!r}, {mode!r})
+fcntl.lockf(f, fcntl.{lock})
 print("held", flush=True)
 time.sleep({seconds})
-"""], stdout=subprocess.PIPE)
+"""], stdout=subprocess.PIPE, user=user, group=user)
     holder.stdout.readline()
     return holder
 
 
 def case_lockwait():
     """A lock held by another process for longer than the bound: the append (and, in growsim1,
-    the score save) gives up with a line on standard error, and the session goes on."""
+    the score save) gives up with a line on standard error, the trial waits in the pupil's own
+    folder and the session goes on; once the lock is let go, the next start puts the trial into
+    the history."""
     for edition, script in ((2, session2(1)), (1, shared_session(1, 3, 1))):
         prog = f"growsim{edition}"
         d = fresh()
@@ -451,31 +466,44 @@ def case_lockwait():
         t0 = time.monotonic()
         code, out = run(prog, script, d)
         took = time.monotonic() - t0
-        holder.kill()
-        holder.wait()
         check(code == 0, f"{prog} with the history locked elsewhere ends with status 0, got {code}")
-        line = f"histori{edition}.dat: the trial could not be saved: another session in this folder kept the files locked for"
-        check(line in out, f"{prog}: standard error says the trial was not saved: {out[-300:]!r}")
+        # growsim1 waits the bound at the score table first; its append then only tries.
+        held = ("kept the files locked for 3 seconds" if edition == 2 else "still holds the files locked")
+        line = (f"histori{edition}.dat: the trial could not be saved now (another session in this "
+                f"folder {held}); it waits in {WAITING} and goes into the history at the next chance")
+        check(line in out, f"{prog}: standard error says the trial waits: {out[-300:]!r}")
         check(os.path.getsize(history) == 0, f"{prog}: nothing written under another's lock")
         if edition == 1:
             check("flor.pic: the score table could not be saved: another session" in out,
                   f"growsim1: standard error says the result was not saved: {out[-300:]!r}")
             check(os.path.getsize(os.path.join(d, "flor.pic")) == 0, "growsim1: flor.pic untouched")
-        waits = 2 if edition == 1 else 1
-        check(took < waits * 10, f"{prog}: gave up within the bound ({took:.1f} s for {waits} waits)")
-        print(f"{prog}: {waits} locked waits took {took:.1f} s")
+        check(took < 10, f"{prog}: gave up within the bound once ({took:.1f} s)")
+        print(f"{prog}: a session under a lock held elsewhere took {took:.1f} s")
+        holder.kill()
+        holder.wait()
+        code, out = run(prog, QUIT_AT_ONCE[edition], d)
+        check(code == 0 and f"histori{edition}.dat: 1 trial that waited went into the history" in out,
+              f"{prog}: the next start puts the trial in: status {code}, {out[-300:]!r}")
+        ok, n, data = whole_records(history, edition)
+        check(ok and n == 1 and data[4:8] == (b"Kid\0" if edition == 2 else b"Kid3"),
+              f"{prog}: the trial is in the history once ({len(data)} bytes)")
         shutil.rmtree(d)
+
+
+def lock_fault_env(fault):
+    """The environment that preloads the library standing for `fault` (see lock_faults.cpp)."""
+    if not lock_faults_lib or not os.path.exists(lock_faults_lib):
+        skip("the library that stands for lock faults is not built")
+    # The sanitizers' run-time must come first among the libraries; here the stand-in does.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    return {"LD_PRELOAD": lock_faults_lib, "LOCK_FAULT": fault,
+            "ASAN_OPTIONS": (asan + ":" if asan else "") + "verify_asan_link_order=0"}
 
 
 def case_nolocks():
     """A folder that does not lock files: every trial is still saved, as by a session alone,
     and standard error says once that sessions side by side may overwrite each other's."""
-    if not no_locks_lib or not os.path.exists(no_locks_lib):
-        skip("the library that refuses locks is not built")
-    # The sanitizers' run-time must come first among the libraries; here the stand-in does.
-    asan = os.environ.get("ASAN_OPTIONS", "")
-    env = {"LD_PRELOAD": no_locks_lib,
-           "ASAN_OPTIONS": (asan + ":" if asan else "") + "verify_asan_link_order=0"}
+    env = lock_fault_env("no_locks")
     trials = 3
     for edition in (2, 1):
         prog = f"growsim{edition}"
@@ -495,9 +523,400 @@ def case_nolocks():
         shutil.rmtree(d)
 
 
+# ---- A class sharing one folder, and a mischievous pupil ---------------------------------------
+#
+# Two pupils (numeric user ids, each with a group of his own and the class's group) share a
+# set-group-id class folder, as the README sets it up; both have the usual umask 022. Pupil A
+# plants things at the names the programs write; pupil B is his victim. A third user may only
+# read the folder. Each row of the table starts from a fresh folder and fresh homes, and checks
+# that no program hangs, that no file outside the folder changed, that every trial a pupil
+# finished is in the class history exactly once (once whatever held the files lets go, and the
+# pupil starts again), in order, and that the message is the one expected.
+
+CLASS_GROUP, PUPIL_A, PUPIL_B, READER = 47000, 47001, 47002, 47003
+PUPIL_NUMBER = {PUPIL_A: 1, PUPIL_B: 2}
+RUN_BOUND = 30  # seconds: a program still running then hangs
+SHARED_FILES_WAIT = 3  # seconds: how long a session waits for another's lock
+
+
+class Classroom:
+    def __init__(self, folder_mode=0o2775):
+        self.root = tempfile.mkdtemp(prefix="faults-class-")
+        os.chmod(self.root, 0o755)
+        self.folder = os.path.join(self.root, "turma")
+        os.mkdir(self.folder)
+        os.chown(self.folder, 0, CLASS_GROUP)
+        os.chmod(self.folder, folder_mode)
+        for f in glob.glob(os.path.join(datadir, "*")):
+            if os.path.isfile(f):
+                shutil.copy(f, self.folder)
+        self.scaffold = os.path.join(self.root, "scaffold")  # key scripts and events files
+        os.mkdir(self.scaffold)
+        os.chmod(self.scaffold, 0o777)
+        for user in (PUPIL_A, PUPIL_B, READER):
+            os.mkdir(self.home(user))
+            os.chown(self.home(user), user, user)
+            os.chmod(self.home(user), 0o700)
+        self.victim = os.path.join(self.home(PUPIL_B), "private.txt")
+        with open(self.victim, "w") as f:
+            f.write("B's own notes\n")
+        os.chown(self.victim, PUPIL_B, PUPIL_B)
+        os.chmod(self.victim, 0o600)
+        self.not_yet = os.path.join(self.home(PUPIL_B), ".profile")  # a file B does not have yet
+        self.runs = 0
+        self.before = self.outside()
+
+    def home(self, user):
+        return os.path.join(self.root, f"home-{user}")
+
+    def waiting_folder(self, user):
+        return os.path.join(self.home(user), ".local", "state", "verdanto")
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def outside(self):
+        """Every file outside the class folder, the test's scaffold and the pupils' folders
+        of waiting trials, with its mode and content."""
+        seen = {}
+        for top, dirs, files in os.walk(self.root):
+            dirs[:] = [d for d in dirs if os.path.join(top, d) not in (self.folder, self.scaffold)
+                       and not os.path.join(top, d).endswith(os.path.join(".local", "state"))]
+            for name in files:
+                p = os.path.join(top, name)
+                st = os.lstat(p)
+                seen[p] = (st.st_mode, open(p, "rb").read() if stat.S_ISREG(st.st_mode) else None)
+        return seen
+
+    def plant(self, name, what):
+        """Pupil A puts `what` at a name of the folder: a link ("link:TARGET") or a FIFO."""
+        p = self.path(name)
+        if what == "fifo":
+            os.mkfifo(p, 0o666)
+        else:
+            os.symlink(what.split(":", 1)[1], p)
+        os.lchown(p, PUPIL_A, CLASS_GROUP)
+
+    def start(self, user, prog, script, env=None):
+        self.runs += 1
+        keys = os.path.join(self.scaffold, f"keys-{self.runs}.txt")
+        with open(keys, "w") as f:
+            f.write(script)
+        os.chmod(keys, 0o644)
+        full_env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        full_env.update(HOME=self.home(user), PATH="/usr/bin:/bin", LANG="C", VERDANTO_BACKEND="headless",
+                        VERDANTO_KEYS=keys, VERDANTO_EVENTS=os.path.join(self.scaffold, f"events-{self.runs}.txt"),
+                        **(env or {}))
+        groups = [CLASS_GROUP] if user in PUPIL_NUMBER else []
+        p = subprocess.Popen([program(prog)], cwd=self.folder, env=full_env, user=user, group=user,
+                             extra_groups=groups, umask=0o022, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        p.what = f"{prog} of user {user}"
+        return p
+
+    def finish(self, p):
+        try:
+            out, err = p.communicate(timeout=RUN_BOUND)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            out, err = p.communicate()
+            check(False, f"{p.what} hangs: still running after {RUN_BOUND} s")
+        return p.returncode, (out + err).decode("utf-8", "replace")
+
+    def run(self, user, prog, script, env=None):
+        return self.finish(self.start(user, prog, script, env))
+
+    def play(self, user, edition, trials, env=None):
+        """The pupil plays `trials` trials of his own (growsim1: growing plants offered to the
+        score table); the status and what the program said."""
+        return self.run(user, f"growsim{edition}", shared_session(edition, PUPIL_NUMBER[user], trials), env)
+
+    def close(self, finished):
+        """The end of a row: nothing outside the folder changed, and the class history holds the
+        trials each pupil finished (by pupil and edition, the sessions' trial counts in the order
+        they were played) once each, in order."""
+        after = self.outside()
+        changed = sorted(p for p in set(self.before) | set(after) if self.before.get(p) != after.get(p))
+        check(not changed, f"no file outside the class folder changes: {changed}")
+        check(not os.path.lexists(self.not_yet), "no file was made through a planted link")
+        for edition in (1, 2):
+            name = self.path(f"histori{edition}.dat")
+            data = open(name, "rb").read() if os.path.isfile(name) and not os.path.islink(name) else b""
+            check(len(data) % REC[edition] == 0, f"histori{edition}.dat holds whole records")
+            by_pupil = {}
+            for rec in records_of(data, edition):
+                nro, nome, a, b, *_ = fields(rec, edition)
+                by_pupil.setdefault(nome.decode("latin-1"), []).append(b)
+            for user, number in PUPIL_NUMBER.items():
+                wanted = [(str(50 + i) if edition == 2 else f"0.{i + 1:03d}").encode()
+                          for trials in finished.get((user, edition), []) for i in range(trials)]
+                got = by_pupil.pop(f"Kid{number}", [])
+                check(got == wanted, f"histori{edition}.dat holds the {len(wanted)} trials of pupil {number} "
+                                     f"once each, in order: {got}")
+            check(not by_pupil, f"histori{edition}.dat holds no other trials: {list(by_pupil)}")
+        subprocess.run(["rm", "-rf", self.root])
+
+
+def refusal(name, what):
+    kind = "score file" if name == "flor.pic" else "history file"
+    return f"The {kind} {name} is {what}, not a regular file\n"
+
+
+def class_planted(c, name, thing):
+    """Pupil A plants `thing` at `name`; pupil B then starts the programs that use it."""
+    c.plant(name, thing)
+    what = "a FIFO" if thing == "fifo" else "a symbolic link"
+    finished = {}
+    for edition in (1, 2):
+        if name == "flor.pic.new":
+            # The name the score table was once saved through: no program uses it now.
+            code, out = c.play(PUPIL_B, edition, 2)
+            check(code == 0 and "could not" not in out,
+                  f"growsim{edition} plays on beside {thing} at {name}: status {code}, {out[-300:]!r}")
+            finished[(PUPIL_B, edition)] = [2]
+            continue
+        uses = name == f"histori{edition}.dat" or (name == "flor.pic" and edition == 1)
+        if not uses:
+            continue
+        for prog in (f"growsim{edition}", f"reslist{edition}"):
+            if prog.startswith("reslist") and name == "flor.pic":
+                continue
+            code, out = c.run(PUPIL_B, prog, shared_session(edition, 2, 1) if prog.startswith("grow") else "Space\n")
+            check((code, out) == (1, refusal(name, what)),
+                  f"{prog} refuses {thing} at {name} before any trial: status {code}, {out!r}")
+    if name == "flor.pic.new":
+        table = c.path("flor.pic")
+        check(os.path.isfile(table) and os.path.getsize(table) == 250, "flor.pic is one whole table")
+    return finished
+
+
+def class_umask(c):
+    """Both pupils with umask 022: whoever makes or replaces a file, the other may still write."""
+    finished = {}
+    for user, edition, trials in ((PUPIL_A, 1, 2), (PUPIL_B, 1, 2), (PUPIL_A, 1, 1),
+                                  (PUPIL_A, 2, 1), (PUPIL_B, 2, 2)):
+        code, out = c.play(user, edition, trials)
+        check(code == 0 and "could not" not in out,
+              f"growsim{edition} of pupil {PUPIL_NUMBER[user]}: status {code}, {out[-300:]!r}")
+        finished.setdefault((user, edition), []).append(trials)
+    for name in ("histori1.dat", "histori2.dat", "flor.pic"):
+        st = os.stat(c.path(name))
+        check(st.st_mode & 0o060 == 0o060 and st.st_gid == CLASS_GROUP,
+              f"{name} is the class's to write: mode {oct(st.st_mode & 0o777)}, group {st.st_gid}")
+    table = open(c.path("flor.pic"), "rb").read()
+    check(b"Kid1" in table and b"Kid2" in table, "flor.pic holds the results of both pupils")
+    return finished
+
+
+def class_locked(c, holder_of):
+    """The history is locked by someone else for pupil B's whole session: B's trials wait in
+    his own folder, and go into the history when he starts again once the lock is let go."""
+    finished = {}
+    for edition in (2, 1):
+        history = c.path(f"histori{edition}.dat")
+        code, out = c.play(PUPIL_A, edition, 1)  # the history exists, made by a pupil
+        check(code == 0, f"growsim{edition} of pupil A: status {code}, {out[-300:]!r}")
+        finished[(PUPIL_A, edition)] = [1]
+        holder = holder_of(history)
+        t0 = time.monotonic()
+        code, out = c.play(PUPIL_B, edition, 3)
+        took = time.monotonic() - t0
+        size = os.path.getsize(history)
+        holder.kill()
+        holder.wait()
+        # The first trial waits the bound; the others, and the end, only try.
+        check(code == 0 and took < SHARED_FILES_WAIT + 5,
+              f"growsim{edition} of pupil B under the lock ends, status {code}, in {took:.1f} s")
+        check(out.count(f"it waits in {c.waiting_folder(PUPIL_B)}") == 3,
+              f"growsim{edition}: each trial waits in B's own folder: {out[-400:]!r}")
+        check(size == REC[edition], f"growsim{edition}: nothing written under another's lock")
+        code, out = c.run(PUPIL_B, f"growsim{edition}", QUIT_AT_ONCE[edition])
+        check(code == 0 and f"histori{edition}.dat: 3 trials that waited went into the history" in out,
+              f"growsim{edition}: B's next start puts his trials in: status {code}, {out[-300:]!r}")
+        finished[(PUPIL_B, edition)] = [3]
+        print(f"growsim{edition}: 3 trials under a lock held elsewhere took {took:.1f} s")
+    return finished
+
+
+
+def class_lock_held(c):
+    return class_locked(c, lambda history: hold_history_lock(history, 60, user=PUPIL_A))
+
+
+def class_read_lock(c):
+    return class_locked(c, lambda history: hold_history_lock(history, 60, user=READER, reading=True))
+
+
+def stopped(p):
+    try:
+        return open(f"/proc/{p.pid}/stat").read().rsplit(")", 1)[1].split()[0] == "T"
+    except OSError:
+        return False
+
+
+def class_stopped_session(c):
+    """Pupil A's session is stopped at its write, holding the lock, while pupil B plays; once A
+    goes on and B starts again, every trial of both is in the history once."""
+    finished = {}
+    for edition in (2, 1):
+        env = lock_fault_env(f"stop_at:histori{edition}.dat")
+        a = c.start(PUPIL_A, f"growsim{edition}", shared_session(edition, 1, 2), env)
+        give_up = time.monotonic() + RUN_BOUND
+        while not stopped(a) and a.poll() is None and time.monotonic() < give_up:
+            time.sleep(0.01)
+        check(stopped(a), f"growsim{edition} of pupil A stopped at its write")
+        code, out = c.play(PUPIL_B, edition, 3)
+        check(code == 0 and out.count("it waits in") == 3,
+              f"growsim{edition} of pupil B beside a stopped session: status {code}, {out[-300:]!r}")
+        a.send_signal(signal.SIGCONT)
+        code, out = c.finish(a)
+        check(code == 0, f"growsim{edition} of pupil A goes on once let go: status {code}, {out[-300:]!r}")
+        code, out = c.run(PUPIL_B, f"growsim{edition}", QUIT_AT_ONCE[edition])
+        check("3 trials that waited went into the history" in out,
+              f"growsim{edition}: B's next start puts his trials in: {out[-300:]!r}")
+        finished[(PUPIL_A, edition)] = [2]
+        finished[(PUPIL_B, edition)] = [3]
+    return finished
+
+
+def class_forged_table(c):
+    """Pupil A forges the score table: a NaN fifth score, then a fifth score above the first;
+    pupil B's result enters all the same."""
+    finished = {(PUPIL_B, 1): []}
+    for scores in (["9.000", "8.000", "7.000", "6.000", "nan"], ["1.010", "1.020", "1.030", "1.040", "9.900"]):
+        table = bytearray(250)
+        for i, score in enumerate(scores):
+            table[i * 50:i * 50 + 4] = b"9  \0"
+            table[i * 50 + 4:i * 50 + 9] = b"Forj\0"
+            table[i * 50 + 40:i * 50 + 40 + len(score)] = score.encode()
+        with open(c.path("flor.pic"), "wb") as f:
+            f.write(table)
+        os.chown(c.path("flor.pic"), PUPIL_A, CLASS_GROUP)
+        os.chmod(c.path("flor.pic"), 0o664)
+        code, out = c.play(PUPIL_B, 1, 1)
+        finished[(PUPIL_B, 1)].append(1)
+        saved = open(c.path("flor.pic"), "rb").read()
+        places = [field(saved, i * 50 + 4, 36) for i in range(5)]
+        check(code == 0 and b"Kid2" in places,
+              f"a result enters the table beside the scores {scores}: status {code}, places {places}")
+    return finished
+
+
+def class_sticky_folder(c):
+    """The folder as the README advises: set-group-id and sticky, the files made by the teacher
+    beforehand, for the class to write. Nobody can rename another's files away, so the table is
+    written in place; both pupils play on."""
+    for name in ("histori1.dat", "histori2.dat", "flor.pic"):
+        open(c.path(name), "wb").close()
+        os.chown(c.path(name), 0, CLASS_GROUP)
+        os.chmod(c.path(name), 0o660)
+    finished = {}
+    for user, edition in ((PUPIL_A, 1), (PUPIL_B, 1), (PUPIL_B, 2), (PUPIL_A, 2)):
+        code, out = c.play(user, edition, 2)
+        check(code == 0 and "could not" not in out,
+              f"growsim{edition} of pupil {PUPIL_NUMBER[user]} in a sticky folder: {code}, {out[-300:]!r}")
+        finished[(user, edition)] = [2]
+    table = open(c.path("flor.pic"), "rb").read()
+    check(len(table) == 250 and b"Kid1" in table and b"Kid2" in table and os.stat(c.path("flor.pic")).st_uid == 0,
+          "flor.pic, still the teacher's, holds the results of both pupils")
+    leftovers = [f for f in os.listdir(c.folder) if f.startswith("flor.pic") and f != "flor.pic"]
+    check(not leftovers, f"no new table left behind: {leftovers}")
+    return finished
+
+
+REPORT_BOUND = 10  # seconds
+
+
+def class_report_row(c, what, plant):
+    """verdanto-report over a planted history: a clear refusal naming the file, at once, in
+    bounded memory. Run under a memory limit, so that reading a link to /dev/zero whole cannot
+    take the machine's memory meanwhile: the address space's, or in a sanitizer build (whose shadow memory takes terabytes of address space) the sanitizer's."""
+    plant(c.path("histori1.dat"))
+    if not report_program or not os.path.exists(report_program):
+        return
+    limit_mb = 1024
+    env = dict(os.environ)
+    limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (limit_mb << 20, limit_mb << 20))
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += f":hard_rss_limit_mb={limit_mb}"
+        limit = None
+    said = os.path.join(c.scaffold, "report.txt")
+    t0 = time.monotonic()
+    with open(said, "w") as out:
+        p = subprocess.Popen([report_program, "-o", os.path.join(c.scaffold, "out.csv"),
+                              c.path("histori1.dat")], stdout=out, stderr=out, env=env,
+                             preexec_fn=limit)
+    status, usage = None, None
+    while status is None:
+        pid, code, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            status = os.waitstatus_to_exitcode(code)
+        elif time.monotonic() - t0 > REPORT_BOUND:
+            os.kill(p.pid, signal.SIGKILL)  # Popen.kill would reap it, and its figures with it
+        else:
+            time.sleep(0.02)
+    took = time.monotonic() - t0
+    message = open(said, errors="replace").read()
+    held = status == 1 and "histori1.dat" in message and took < REPORT_BOUND
+    peak = usage.ru_maxrss / 1024
+    told = (f"verdanto-report over {what}: status {status}, {took:.1f} s, peak {peak:.0f} MB, "
+            f"said {message[-200:]!r}")
+    check(held and peak < 64, told)
+
+
+def make_sparse_history(path):
+    with open(path, "wb") as f:
+        f.truncate(4 << 30)
+
+
+def reachable_by_others(path):
+    """Whether a user with no rights of his own may reach path: every folder on the way open to
+    others."""
+    path = os.path.abspath(path)
+    while path != "/":
+        if not os.stat(path).st_mode & stat.S_IXOTH:
+            return False
+        path = os.path.dirname(path)
+    return True
+
+
+def case_class():
+    if os.geteuid() != 0:
+        skip("two pupils need two user ids: this test changes user in its children, which only root may")
+    for where in (program("growsim1"), program("reslist1"), tempfile.gettempdir()):
+        if not reachable_by_others(where):
+            skip(f"the pupils' user ids cannot reach {where}: a folder on the way is closed to others")
+    plants = [("a link to another pupil's file", lambda c: f"link:{c.victim}"),
+              ("a dangling link into another pupil's folder", lambda c: f"link:{c.not_yet}"),
+              ("a link to /dev/null", lambda c: "link:/dev/null"),
+              ("a FIFO", lambda c: "fifo")]
+    rows = [(f"{what} at {name}", (lambda name, thing: lambda c: class_planted(c, name, thing(c)))(name, thing))
+            for name in ("histori1.dat", "histori2.dat", "flor.pic", "flor.pic.new")
+            for what, thing in plants]
+    rows += [("umask 022 for both pupils", class_umask),
+             ("a lock held by another process for the whole session", class_lock_held),
+             ("a read lock by a user who can only read", class_read_lock),
+             ("a session stopped at its write", class_stopped_session),
+             ("a forged score table", class_forged_table)]
+    for title, row in rows:
+        print(f"-- {title}")
+        c = Classroom()
+        c.close(row(c))
+    print("-- a set-group-id and sticky folder")
+    c = Classroom(0o3770)
+    c.close(class_sticky_folder(c))
+    for what, plant in (("a FIFO", lambda p: os.mkfifo(p)),
+                        ("a link to /dev/zero", lambda p: os.symlink("/dev/zero", p)),
+                        ("a 4 GB sparse history", make_sparse_history)):
+        c = Classroom()
+        class_report_row(c, what, plant)
+        subprocess.run(["rm", "-rf", c.root])
+
+
 {"kill": case_kill, "readonly": case_readonly, "diskfull": case_diskfull,
  "torn": case_torn, "data": case_data, "share": lambda: share(False),
  "share_kill": lambda: share(True), "lockwait": case_lockwait,
- "nolocks": case_nolocks}[case]()
+ "nolocks": case_nolocks, "class": case_class}[case]()
+shutil.rmtree(STATE, ignore_errors=True)
 print(f"{case}: {'FAILED' if failures else 'passed'} ({len(failures)} failures)")
 sys.exit(1 if failures else 0)

@@ -49,6 +49,30 @@ inline fields pupil(int n) {
     return {std::to_string(n), "Aluno " + std::to_string(n), "0", "50", "0.1", "1", "7.312m"};
 }
 
+// Two records, the first with control bytes forged into every field (carriage returns, line
+// feeds, backspaces, a tab, bells, escape sequences, a score without its NUL that reaches past
+// the right edge), and the row the first shows as: each byte its glyph, cut at column 80.
+inline std::string forged_records() {
+    return record_bytes<dados_aluno_e1>({"4\r2",
+                                         "A\rB\nC\bD\aE\tF\x1b[2J\x9b"
+                                         "0m",
+                                         "\n\n\n", "\b\b\b", "0\a", "\r\n",
+                                         std::string(10, '\a')}) +
+           record_bytes<dados_aluno_e1>(pupil(2));
+}
+
+inline std::u32string forged_row() {
+    std::u32string row(80, U' ');
+    const struct {
+        int column;
+        std::u32string text;
+    } placed[] = {
+        {1, U"4♪2"}, {5, U"A♪B◙C◘D•E○F←[2J¢0m"},   {42, U"◙◙◙"}, {50, U"◘◘◘"}, {58, U"0•"},
+        {68, U"♪◙"}, {72, std::u32string(9, U'•')}};
+    for (const auto &p : placed) row.replace(p.column - 1, p.text.size(), p.text);
+    return row;
+}
+
 // A screen as rows of code points: row r, column c (both from 1) is screen[r - 1][c - 1].
 using screen = std::vector<std::u32string>;
 

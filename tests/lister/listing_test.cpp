@@ -123,6 +123,20 @@ TEST_F(ListerRun, FieldsStandAtTheirColumnsAsStored) {
     EXPECT_EQ(at(s, 5, 72, 2), U"0 ");
 }
 
+// Control bytes forged into a history show as their glyphs: nothing moves the cursor, rings,
+// or leaves its row, and a field that runs past the right edge is cut there.
+TEST_F(ListerRun, ForgedControlBytesStayInTheirRowAsGlyphs) {
+    write_history("histori1.dat", forged_records());
+    const run_result r = run(1, "@snap s.txt Space");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const screen s = snap("s.txt");
+    expect_heading(s, true);
+    EXPECT_EQ(at(s, 4, 1, 80), forged_row());
+    expect_pupil_row(s, 5, 2);
+    EXPECT_TRUE(blank_row(s, 6));
+    EXPECT_EQ(read_file("events.txt").find(" bell"), std::string::npos) << "no bell rang";
+}
+
 TEST_F(ListerRun, SecondEditionReadsItsNarrowerRecords) {
     std::string bytes;
     for (int n = 1; n <= 3; ++n) {
@@ -149,7 +163,11 @@ TEST_F(ListerRun, FileThatCannotBeOpenedEndsWithItsNameAndTheReason) {
     fs::create_directory(dir / "histori1.dat");
     const run_result r = run(1, "Space");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("histori1.dat: Is a directory"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output, "The history file histori1.dat is a folder, not a regular file\n");
+    fs::remove(dir / "histori1.dat");
+    fs::create_symlink("/dev/zero", dir / "histori1.dat");
+    EXPECT_EQ(run(1, "Space").output,
+              "The history file histori1.dat is a symbolic link, not a regular file\n");
 }
 
 }  // namespace

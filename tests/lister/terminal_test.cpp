@@ -109,6 +109,23 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     EXPECT_EQ(at(after, 4, 72, 6), U"7.877m");
 }
 
+// In a real terminal a forged carriage return, line feed or backspace would move the cursor and
+// a bell would ring: each shows as its glyph, and every row stays in its place.
+TEST_F(TerminalRun, ForgedControlBytesLeaveEveryRowInItsPlace) {
+    write_history("histori1.dat", forged_records());
+    start("VERDANTO_BACKEND= VERDANTO_KEYS= '" + program(1) + "'; sleep 60");
+    ASSERT_TRUE(eventually([&] { return at(capture(), 5, 5, 7) == U"Aluno 2"; })) << shown();
+    const screen s = capture();
+    EXPECT_EQ(at(s, 1, 20, 34), U"Listagens do ficheiro de reultados");
+    EXPECT_EQ(at(s, 3, 1, 80), std::u32string(80, U'-'));
+    EXPECT_EQ(at(s, 4, 1, 80), forged_row()) << shown();
+    EXPECT_EQ(at(s, 5, 1, 2), U"2 ");
+    EXPECT_EQ(at(s, 5, 72, 6), U"7.312m");
+    EXPECT_TRUE(blank_row(s, 6)) << shown();
+    EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{window_bell_flag}'"), "0\n")
+        << "the bell rang";
+}
+
 TEST_F(TerminalRun, ASmallTerminalSaysTheSizeNeededAndShowsTheListingOnceLargeEnough) {
     write_history("histori1.dat", record_bytes<dados_aluno_e1>(pupil(1)));
     start("VERDANTO_BACKEND= VERDANTO_KEYS= \'" + program(1) + "\'; sleep 60", 60, 20);
@@ -140,7 +157,7 @@ TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {
     start(shell);
     ASSERT_TRUE(eventually([&] { return fs::exists(dir / "status.txt"); }));
     ASSERT_TRUE(eventually([&] { return read_file("status.txt") == "1\n"; }));
-    EXPECT_NE(shown().find("Cannot open the history file histori1.dat: Is a directory"),
+    EXPECT_NE(shown().find("The history file histori1.dat is a folder, not a regular file"),
               std::string::npos)
         << shown();
     EXPECT_EQ(output_of(tmux + "display-message -p -t lister '#{alternate_on}'"), "0\n");

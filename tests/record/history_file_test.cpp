@@ -1,6 +1,8 @@
 // The history file in a fresh folder per test: created, appended across runs, mended after a
-// torn write, cut back after a failed write, never truncated when it cannot be opened, and
-// waited for, at most a few seconds, while another process holds its lock.
+// torn write, cut back after a failed write, never truncated when it cannot be opened, never
+// opened when it is not a regular file, and waited for, at most a few seconds, while another
+// process holds its lock; a trial that cannot go in waits in the pupil's own folder and goes
+// in at the next chance, in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <iterator>
 #include <string>
@@ -62,13 +65,17 @@ protected:
             std::string("history-") +
             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::current_path(dir);
+        // The pupil's own folder, where trials wait: in the test's folder, not the tester's.
+        ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         aluno = dados_aluno{};
     }
     void TearDown() override {
         close_history_file();
+        ::unsetenv("XDG_STATE_HOME");
         fs::current_path(old_dir);
         fs::remove_all(dir);
     }
+    std::string waiting_folder() const { return (dir / "state" / "verdanto").string(); }
     fs::path old_dir, dir;
 };
 
@@ -114,20 +121,41 @@ TEST_F(HistoryFile, TornTailIsOverwrittenSoTheFileIsWholeRecordsAgain) {
     EXPECT_EQ(text_at(file, 2, offsetof(dados_aluno, nome)), "Ana");
 }
 
-TEST_F(HistoryFile, FailedAppendIsReportedAndTheRunGoesOn) {
-    fs::create_symlink("/dev/full", file_name);
+// A file size limit stands in for a full disk: trials that do not fit wait, and go in, in
+// order and before the next one, once there is room.
+[[noreturn]] void fill_a_full_disk_then_make_room() {
+    if (!std::freopen("messages.txt", "w", stderr)) std::exit(9);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{10 * record_size + 30, RLIM_INFINITY}, room{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
     open_history_file();
     fill_trial("1  ", "Ana", "5.250m");
-    testing::internal::CaptureStderr();
     append_trial();
+    fill_trial("2  ", "Rui", "0");
     append_trial();
-    const std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find(file_name + ": the trial could not be saved: " + std::strerror(ENOSPC) +
-                            "\n"),
-              std::string::npos)
-        << messages;
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2)
-        << "one line per failed append";
+    setrlimit(RLIMIT_FSIZE, &room);
+    fill_trial("3  ", "Eva", "1.563m");
+    append_trial();
+    close_history_file();
+    std::exit(0);
+}
+
+TEST_F(HistoryFile, TrialsThatDoNotFitWaitAndGoInInOrderOnceThereIsRoom) {
+    const std::string earlier(10 * record_size, 'r');
+    write_file(file_name, earlier);
+    EXPECT_EXIT(fill_a_full_disk_then_make_room(), testing::ExitedWithCode(0), "");
+    const std::string messages = contents("messages.txt");
+    const std::string waits = file_name + ": the trial could not be saved now (" +
+                              std::strerror(EFBIG) + "); it waits in " + waiting_folder() +
+                              " and goes into the history at the next chance\n";
+    EXPECT_EQ(messages,
+              waits + waits + file_name + ": 2 trials that waited went into the history\n");
+    const std::string file = contents(file_name);
+    ASSERT_EQ(file.size(), 13 * record_size);
+    EXPECT_EQ(file.substr(0, earlier.size()), earlier);
+    const char *names[] = {"Ana", "Rui", "Eva"};
+    for (std::size_t n = 0; n < 3; ++n)
+        EXPECT_EQ(text_at(file, 10 + n, offsetof(dados_aluno, nome)), names[n]);
 }
 
 // A file size limit 30 bytes into the third record stands in for a full disk.
@@ -185,11 +213,12 @@ TEST_F(HistoryFile, AppendWaitsForAnotherSessionsLockAtMostTheBound) {
     const struct {
         int hold_ms;
         bool saved;
-    } cases[] = {{bound / 6, true}, {bound + 2000, false}};
+        const char *name;
+    } cases[] = {{bound / 6, true, "Ana"}, {bound + 2000, false, "Rui"}};
     open_history_file();
-    fill_trial("1  ", "Ana", "5.250m");
     std::size_t records = 0;
     for (const auto &c : cases) {
+        fill_trial("1  ", c.name, "5.250m");
         const pid_t holder = hold_lock_elsewhere(c.hold_ms);
         ASSERT_GT(holder, 0);
         const auto start = steady_clock::now();
@@ -204,9 +233,11 @@ TEST_F(HistoryFile, AppendWaitsForAnotherSessionsLockAtMostTheBound) {
             EXPECT_EQ(messages, "") << c.hold_ms;
         } else {
             EXPECT_EQ(messages, file_name +
-                                    ": the trial could not be saved: another session in this "
-                                    "folder kept the files locked for " +
-                                    std::to_string(bound / 1000) + " seconds\n");
+                                    ": the trial could not be saved now (another session in "
+                                    "this folder kept the files locked for " +
+                                    std::to_string(bound / 1000) + " seconds); it waits in " +
+                                    waiting_folder() +
+                                    " and goes into the history at the next chance\n");
             EXPECT_GE(waited, milliseconds(bound)) << "gave up before the bound";
             EXPECT_LT(waited, milliseconds(c.hold_ms)) << "waited past the bound";
         }
@@ -214,8 +245,18 @@ TEST_F(HistoryFile, AppendWaitsForAnotherSessionsLockAtMostTheBound) {
         ::kill(holder, SIGKILL);
         ::waitpid(holder, nullptr, 0);
     }
-    append_trial();  // the session goes on, and the next append finds the file free
-    EXPECT_EQ(contents(file_name).size(), (records + 1) * record_size);
+    // The session goes on; the next append finds the file free, and the trial that waited
+    // goes in first.
+    fill_trial("1  ", "Eva", "5.250m");
+    testing::internal::CaptureStderr();
+    append_trial();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              file_name + ": 1 trial that waited went into the history\n");
+    const std::string file = contents(file_name);
+    ASSERT_EQ(file.size(), 3 * record_size);
+    const char *names[] = {"Ana", "Rui", "Eva"};
+    for (std::size_t n = 0; n < 3; ++n)
+        EXPECT_EQ(text_at(file, n, offsetof(dados_aluno, nome)), names[n]);
 }
 
 // Runs open_history_file in a child whose standard output goes to a file; gives that output.
@@ -231,11 +272,29 @@ std::string failed_open_output(void (*prepare)()) {
     return contents(out);
 }
 
-TEST_F(HistoryFile, FolderInTheWayStopsTheProgramWithTheReason) {
-    fs::create_directory(file_name);
-    const std::string message = failed_open_output([] {});
-    EXPECT_NE(message.find(file_name), std::string::npos) << message;
-    EXPECT_NE(message.find(std::strerror(EISDIR)), std::string::npos) << message;
+// What a pupil may plant at the name in a shared folder stops the program at once, before any
+// trial, and leaves what it points at as it was.
+TEST_F(HistoryFile, WhatIsNotARegularFileStopsTheProgramWithWhatItIs) {
+    write_file("private.txt", "another pupil's own file");
+    const struct {
+        std::function<void()> plant;
+        const char *what;
+    } cases[] = {
+        {[] { fs::create_directory(file_name); }, "a folder"},
+        {[] { ASSERT_EQ(::mkfifo(file_name.c_str(), 0666), 0); }, "a FIFO"},
+        {[] { fs::create_symlink("/dev/null", file_name); }, "a symbolic link"},
+        {[] { fs::create_symlink("private.txt", file_name); }, "a symbolic link"},
+        {[] { fs::create_symlink("not-yet.txt", file_name); }, "a symbolic link"},
+    };
+    for (const auto &c : cases) {
+        c.plant();
+        const std::string message = failed_open_output([] {});
+        EXPECT_EQ(message,
+                  "The history file " + file_name + " is " + c.what + ", not a regular file\n");
+        fs::remove(file_name);
+    }
+    EXPECT_EQ(contents("private.txt"), "another pupil's own file");
+    EXPECT_FALSE(fs::exists("not-yet.txt"));
 }
 
 TEST_F(HistoryFile, FileThatCannotBeOpenedIsNeverTruncated) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "sim/quantity_field.h"
@@ -127,49 +129,149 @@ TEST(ScoreFile, ShortOrDamagedFilesGiveEmptyPlaces) {
     for (const auto &p : score_table) EXPECT_NE(p.score, 7.0);
 }
 
-// Saves the table twice over a longer old file in a fresh folder and returns the file.
-std::vector<char> saved_twice(bool folder_refuses_new_files) {
+// A table of five places whose score texts are as given, the rest of each record zero.
+std::vector<unsigned char> table_bytes(const std::vector<const char *> &scores) {
+    std::vector<unsigned char> bytes(250, 0);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        std::snprintf(reinterpret_cast<char *>(&bytes[i * 50 + 4]), 36, "pupil%zu", i + 1);
+        std::memcpy(&bytes[i * 50 + 40], scores[i], std::strlen(scores[i]));
+    }
+    return bytes;
+}
+
+std::vector<double> scores() {
+    std::vector<double> out;
+    for (const auto &p : score_table) out.push_back(p.score);
+    return out;
+}
+
+TEST(ScoreFile, ForgedScoresGiveEmptyPlacesSoThatResultsStillEnter) {
+    const struct {
+        std::vector<const char *> file;
+        std::vector<double> loaded;
+    } cases[] = {
+        {{"7.000", "6.000", "5.000", "4.000", "nan"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "5.000", "4.000", "inf"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "5.000", "4.000", "1e300"}, {7, 6, 5, 4, 0}},
+        {{"7.000", "6.000", "-2", "4.000", "3.000"}, {7, 6, 0, 4, 3}},
+        {{"7.000", "6.000", "5.000", "4.000", "10.5"}, {7, 6, 5, 4, 0}},
+        // Unordered: a place above a place before it is damaged; an empty place between
+        // filled ones, as a text that reads as no number gives, is not.
+        {{"1.000", "2.000", "3.000", "4.000", "5.000"}, {1, 0, 0, 0, 0}},
+        {{"7.000", "x", "5.000", "6.000", "3.000"}, {7, 0, 5, 0, 3}},
+        {{"9.999", "9.999", "9.999", "9.999", "9.999"}, {9.999, 9.999, 9.999, 9.999, 9.999}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<unsigned char> bytes = table_bytes(c.file);
+        score_table_from_bytes(bytes.data(), bytes.size());
+        EXPECT_EQ(scores(), c.loaded) << c.file[4];
+        for (const auto &p : score_table) {
+            if (p.score == 0) {
+                EXPECT_STREQ(p.nome, "") << "an empty place keeps no name";
+            }
+        }
+        if (c.loaded[4] < 9) {
+            EXPECT_NE(insert_score(9.5, "9  ", "Eva"), 0) << "a result enters";
+        }
+    }
+}
+
+// Runs save_score_table twice in a child, over a longer old table in a fresh folder that is
+// given the mode `folder_mode` once the old table is laid, as nobody when run as root (root
+// ignores permissions); returns the table and whether the save reported a failure.
+std::vector<char> saved_twice(unsigned folder_mode) {
     auto dir = test_support::fresh_folder("verdanto-score-save");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     { std::ofstream("flor.pic", std::ios::binary) << std::string(400, 'z'); }
-    if (folder_refuses_new_files)
-        std::filesystem::create_directory("flor.pic.new");  // the new file cannot be made
-    set_table({7.2, 3.1});
-    save_score_table();
-    save_score_table();
+    std::filesystem::permissions(
+        "flor.pic", std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
+                        ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir, static_cast<std::filesystem::perms>(folder_mode));
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(8);
+            set_table({7.2, 3.1});
+            save_score_table();
+            save_score_table();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::ifstream in("flor.pic", std::ios::binary);
     std::vector<char> content((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-    EXPECT_EQ(std::filesystem::is_directory("flor.pic.new"), folder_refuses_new_files);
+    const auto left = std::distance(std::filesystem::directory_iterator(dir),
+                                    std::filesystem::directory_iterator());
+    EXPECT_EQ(left, 1) << "no new file left beside the table";
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
     return content;
 }
 
 TEST(ScoreFile, SaveReplacesTheFileWithExactly250Bytes) {
-    for (bool in_place : {false, true}) {
-        std::vector<char> content = saved_twice(in_place);
-        ASSERT_EQ(content.size(), 250u) << (in_place ? "written in place" : "renamed over");
+    // Renamed over; written in place where the folder refuses new files, or refuses renaming
+    // over a table that is another's (a sticky folder).
+    for (unsigned folder_mode : {0777u, 0555u, 01777u}) {
+        std::vector<char> content = saved_twice(folder_mode);
+        ASSERT_EQ(content.size(), 250u) << std::oct << folder_mode;
         EXPECT_STREQ(&content[40], "7.200");
         EXPECT_STREQ(&content[54], "old2");
     }
 }
 
+// The table a save puts in place keeps the group and mode of the one it replaces; in a folder
+// its group may write, one made or replaced is readable and writable by the group whatever the
+// umask.
+TEST(ScoreFile, ReplacedTableKeepsItsGroupAndModeAndAClassFolderSharesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file another group needs root";
+    auto dir = test_support::fresh_folder("verdanto-score-modes");
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const mode_t old_mask = ::umask(022);
+    struct {
+        mode_t folder, table;  // 0: no table before
+        mode_t wanted;
+    } cases[] = {{0755, 0604, 0604}, {0755, 0, 0644}, {02775, 0644, 0664}, {02775, 0, 0664}};
+    for (const auto &c : cases) {
+        std::filesystem::remove("flor.pic");
+        ::chmod(dir.c_str(), c.folder);
+        if (c.table != 0) {
+            std::ofstream("flor.pic") << "old";
+            ::chmod("flor.pic", c.table);
+            ASSERT_EQ(::chown("flor.pic", 0, 4321), 0);
+        }
+        set_table({7.2});
+        save_score_table();
+        struct stat st {};
+        ASSERT_EQ(::stat("flor.pic", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.wanted) << std::oct << c.folder << " " << c.table;
+        if (c.table != 0) {
+            EXPECT_EQ(st.st_gid, 4321u) << std::oct << c.table;
+        }
+        EXPECT_EQ(st.st_size, 250);
+    }
+    ::umask(old_mask);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScoreFile, ATableThatCannotBeSavedEitherWayIsReportedAndTheRunGoesOn) {
     auto dir = test_support::fresh_folder("verdanto-score-unsaved");
     std::filesystem::create_directory(dir / "flor.pic");  // neither replaced nor overwritten
-    std::filesystem::create_directory(dir / "flor.pic.new");
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     set_table({7.2, 3.1});
     testing::internal::CaptureStderr();
     save_score_table();
     const std::string messages = testing::internal::GetCapturedStderr();
+    const auto left = std::distance(std::filesystem::directory_iterator(dir),
+                                    std::filesystem::directory_iterator());
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(messages, "flor.pic: the score table could not be saved: " +
-                            std::string(std::strerror(EISDIR)) + "\n");
+    EXPECT_EQ(messages,
+              "flor.pic: the score table could not be saved: it is a folder, not a regular file\n");
+    EXPECT_EQ(left, 1) << "the new file is removed";
 }
 
 }  // namespace

@@ -292,6 +292,7 @@ const dos::backend window_backend = {
     .tone = window_audio_tone,
     .bell = window_audio_bell,
     .show_fatal = show_fatal_dialog,
+    .show_notice = show_notice_dialog,
 };
 
 }  // namespace platform

@@ -1,0 +1,65 @@
+// Loaded before the C library into a program under test, it stands for what a folder, or
+// another pupil, does to the program's record locks, as LOCK_FAULT says:
+//   no_locks      a folder that does not lock files, as a network share without its lock
+//                 service: every request for a record lock fails with ENOLCK;
+//   stop_at:NAME  the program stops (SIGSTOP, as at a pupil's Ctrl-Z) the first time it has
+//                 taken the write lock of the file whose name ends in NAME: a session stopped at
+//                 its write, holding the lock, until the test lets it go on with SIGCONT.
+// Every other fcntl call goes through.
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using fcntl_call = int (*)(int, int, ...);
+constexpr char stop_at[] = "stop_at:";
+bool stopped = false;
+
+bool is_lock_request(int cmd) { return cmd == F_SETLK || cmd == F_SETLKW || cmd == F_GETLK; }
+
+// Whether the open file's name (its last part) is name.
+bool file_is_named(int fd, const char *name) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    const char *last = std::strrchr(target, '/');
+    return std::strcmp(last ? last + 1 : target, name) == 0;
+}
+
+}  // namespace
+
+// The programs are built for 64-bit file offsets natively, so fcntl is the one name to stand in
+// for.
+extern "C" int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void *arg = va_arg(args, void *);
+    va_end(args);
+    const char *fault = std::getenv("LOCK_FAULT");
+    fault = fault ? fault : "";
+    if (std::strcmp(fault, "no_locks") == 0 && is_lock_request(cmd)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    const auto real = reinterpret_cast<fcntl_call>(dlsym(RTLD_NEXT, "fcntl"));
+    const int result = real(fd, cmd, arg);
+    const int error = errno;
+    if (result == 0 && !stopped && std::strncmp(fault, stop_at, sizeof stop_at - 1) == 0 &&
+        cmd != F_GETLK && is_lock_request(cmd) &&
+        static_cast<struct flock *>(arg)->l_type == F_WRLCK &&
+        file_is_named(fd, fault + sizeof stop_at - 1)) {
+        stopped = true;
+        ::raise(SIGSTOP);
+    }
+    errno = error;
+    return result;
+}
