@@ -215,6 +215,25 @@ std::string class_score_bytes() {
     return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
+std::string class_scores_json() {
+    class_score_bytes();  // the table read into score_table, through its checks
+    const std::lock_guard<std::mutex> held(store_turn);
+    std::string out = "[";
+    for (int i = 0; i < score_places; ++i) {
+        const score_entry &p = score_table[i];
+        if (!(p.score > 0)) continue;
+        char height[16];
+        std::snprintf(height, sizeof height, "%.3f", p.score);
+        std::string number(p.nro, strnlen(p.nro, sizeof p.nro));
+        while (!number.empty() && number.back() == ' ') number.pop_back();
+        out += (out.size() > 1 ? "," : "") + std::string("{\"lugar\":") + std::to_string(i + 1) +
+               ",\"numero\":" + json_string(utf8_text(number)) +
+               ",\"nome\":" + json_string(utf8_text(std::string(p.nome, strnlen(p.nome, sizeof p.nome)))) +
+               ",\"altura\":" + json_string(height) + "}";
+    }
+    return out + "]";
+}
+
 std::string trials_json(const edition_settings &edition, uint64_t from, uint64_t limit) {
     const std::lock_guard<std::mutex> held(store_turn);
     edition_store &s = store_of(edition);

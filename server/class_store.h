@@ -39,6 +39,10 @@ store_answer store_trial(const edition_settings &edition, const std::string &nam
 // The class's score table as flor.pic holds it (empty places as an empty file reads).
 std::string class_score_bytes();
 
+// The same table as JSON: [{"lugar":1,"numero":"42","nome":"...","altura":"7.312"}, ...],
+// the filled places only.
+std::string class_scores_json();
+
 // The trials of an edition's history from record index from on (at most limit), as JSON:
 // {"edition":1,"from":0,"total":N,"trials":[{"registo":1,"numero":"42","nome":"...",
 // "problema":"3A","a":"..","b":"..","c":"..","resultado":"7.312m","recebido":1766000000}]}.

@@ -170,6 +170,7 @@ MHD_Result route(MHD_Connection *c, const std::string &url, const std::string &m
     if (post && url == "/class/trial") return take_trial(c, req);
     if (post) return refuse(c, MHD_HTTP_NOT_FOUND, "not found");
     if (url == "/class/info") return answer(c, MHD_HTTP_OK, "{\"class\":true}");
+    if (url == "/class/scores") return answer(c, MHD_HTTP_OK, class_scores_json());
     if (url == "/class/flor.pic")
         return answer(c, MHD_HTTP_OK, class_score_bytes(), "application/octet-stream");
     return serve_site_file(c, url.c_str());

@@ -76,7 +76,8 @@ const char *server_usage_text() {
         "  --address A      the address to listen on (127.0.0.1; 0.0.0.0 for every network)\n"
         "  --behind-proxy   requests come through a reverse proxy on this machine, which names\n"
         "                   the client in X-Real-IP\n"
-        "  --per-address N  connections at once from one client address (16)\n"
+        "  --per-address N  connections at once from one client address (64; a browser keeps up\n"
+        "                   to 6, so a class behind one address wants more)\n"
         "\n"
         "At its first start the server makes the teacher key, keeps it in DIR/teacher.key and\n"
         "prints it once; the teacher's page (professor.html) asks for it.\n");

@@ -12,7 +12,7 @@ struct server_options {
     // Requests come through a reverse proxy on this machine (--behind-proxy): the client is the
     // address the proxy names, and the proxy's own connections are not capped per address.
     bool behind_proxy = false;
-    unsigned per_address = 16;  // connections at once from one client address (--per-address)
+    unsigned per_address = 64;  // connections at once from one client address (--per-address)
     bool help = false;
 };
 

@@ -2,7 +2,8 @@
 // it for the tab (sessionStorage, never in the address), shows the class's trials as they
 // arrive (asking the server twice a second for those after the last one shown), the class's
 // score table, and offers the report page, the CSV, the workbook and "Nova turma", all made on
-// the server. The page's face for automation: window.professor.shown() the trials shown.
+// the server. The page's face for automation: window.professor.names(), the names of the
+// trials shown, in the order they arrived.
 'use strict';
 
 import {download} from './messages.js';
@@ -12,7 +13,7 @@ const pollMs = 500;
 const scoresEveryPolls = 4;
 const editions = [1, 2];
 const next = {1: 0, 2: 0};     // the first record of each history not yet shown
-let shown = 0;
+const names = [];
 let polls = 0;
 
 const $ = id => document.getElementById(id);
@@ -52,7 +53,7 @@ function showTrials(answer) {
       cell(row, when(t.recebido));
     }
     next[answer.edition] = t.registo;
-    ++shown;
+    names.push(t.nome);
   }
 }
 
@@ -140,5 +141,5 @@ function start() {
   poll();
 }
 
-window.professor = {shown: () => shown};
+window.professor = {names: () => names.slice()};
 if (key()) start(); else askForKey(false);
