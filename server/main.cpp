@@ -2,7 +2,7 @@
 // a class folder, in the files a lab's native sessions write there. It refuses to run as root,
 // and refuses a class folder that another server serves already (a lock on a file of its own
 // there); it prints the address it serves on its first line, and the teacher key once, when it
-// makes it. It ends cleanly on SIGTERM or SIGINT, every stored trial on the disk.
+// makes it, to a terminal. It ends cleanly on SIGTERM or SIGINT, every stored trial on the disk.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -123,9 +123,14 @@ int main(int argc, char **argv) {
     std::printf(dos::translated("VERDANTO class server: http://%s%s%s:%u/ (class folder %s)\n"),
                 v6 ? "[" : "", options.address.c_str(), v6 ? "]" : "", options.port,
                 options.folder.c_str());
-    if (key.made)
+    // Shown once, to the person at the terminal: a service's output goes to the system's log,
+    // where the key would stay for whoever may read the log.
+    if (key.made && ::isatty(STDOUT_FILENO))
         std::printf(dos::translated("The teacher key, shown this once (kept in %s/%s): %s\n"),
                     options.folder.c_str(), teacher_key_file, key.key.c_str());
+    else if (key.made)
+        std::printf(dos::translated("The teacher key was made; it is kept in %s/%s\n"),
+                    options.folder.c_str(), teacher_key_file);
     std::fflush(stdout);
 
     int signal_number = 0;

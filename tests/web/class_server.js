@@ -1,6 +1,6 @@
 // What the class server's tests share: a class folder, the server started on it as a user
 // other than root (the server refuses root; a test run as root starts it as nobody), its
-// first lines read (the address, the teacher key), requests as a page or a client of the
+// first line read (the address), the teacher key read where it is kept, requests as a page or a client of the
 // test's own makes them (from a chosen loopback address), records made as the programs write
 // them, and the folder's files read back.
 'use strict';
@@ -60,10 +60,10 @@ async function startServer(folder, {port = null, fault = null, site = h.site, ex
     await new Promise(r => setTimeout(r, 25));
   const first = child.output.split('\n')[0];
   if (!first.includes(`http://127.0.0.1:${port}/`)) throw new Error(`the server did not start: ${child.output}`);
-  const keyLine = /: ([0-9a-f]{32})$/m.exec(child.output);
+  // Printed only to a terminal: the test reads it where it is kept.
   return {
     child, port, url: `http://127.0.0.1:${port}`,
-    key: keyLine ? keyLine[1] : fs.readFileSync(path.join(folder, 'teacher.key'), 'utf8').trim(),
+    key: fs.readFileSync(path.join(folder, 'teacher.key'), 'utf8').trim(),
     stop: async () => { if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM'); return child.ended; },
     kill: async () => { if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL'); return child.ended; },
   };

@@ -235,7 +235,8 @@ test('hostile requests write nothing, read nothing, and the others are served', 
       assert.strictEqual(answer.status, 401, `${method} ${route} with ${key}`);
       assert.doesNotMatch(String(answer.body), /Boa/);
     }
-  assert.strictEqual(server.child.output.split(server.key).length, 2, 'the key is printed once, at its making');
+  assert.ok(!server.child.output.includes(server.key), 'the key never goes to an output that is not a terminal');
+  assert.match(server.child.output, /The teacher key was made; it is kept in .*teacher\.key/);
 
   // Slow clients from one address hold every connection it may have, sending a header a byte
   // at a time: another pupil is served at once, and they are cut off by the server's timeout.
@@ -265,4 +266,40 @@ test('hostile requests write nothing, read nothing, and the others are served', 
   assert.deepStrictEqual(c.readFile(folder, 'flor.pic'), before.flor);
   assert.deepStrictEqual(c.readFile(folder, 'histori1.received'), before.j1);
   assert.strictEqual(c.readFile(folder, 'histori2.dat').length, before.h2.length + 76);
+});
+
+// The key: made at the first start, 128 bits in hexadecimal, kept readable by the server's
+// user alone, shown once to the teacher at a terminal; a key file others may read, or a link
+// in its place, is refused.
+test('the teacher key is made once, kept 0600, shown to a terminal once, and refused when others may read it', async t => {
+  const folder = c.classFolder();
+  const port = await c.freePort();
+  const command = [c.serverProgram, '--folder', folder, '--site', h.site, '--port', String(port)];
+  const asServer = c.asRoot ? ['setpriv', `--reuid=${c.nobody}`, `--regid=${c.nobody}`, '--clear-groups'] : [];
+  // script(1) gives the server a terminal; it ends when the server does.
+  const {spawn} = require('child_process');
+  const atTerminal = spawn('script', ['-qfc', [...asServer, ...command].join(' '), '/dev/null'], {stdio: ['pipe', 'pipe', 'ignore']});
+  let shown = '';
+  atTerminal.stdout.on('data', d => { shown += d; });
+  for (let i = 0; i < 200 && !/[0-9a-f]{32}/.test(shown); ++i) await new Promise(r => setTimeout(r, 25));
+  const key = fs.readFileSync(path.join(folder, 'teacher.key'), 'utf8').trim();
+  assert.match(key, /^[0-9a-f]{32}$/);
+  assert.strictEqual(fs.statSync(path.join(folder, 'teacher.key')).mode & 0o777, 0o600);
+  assert.strictEqual(shown.split(key).length, 2, `shown once: ${shown}`);
+  atTerminal.stdin.write('\x03');   // Ctrl-C at the terminal ends the server
+  await new Promise(resolve => atTerminal.on('exit', resolve));
+
+  const again = await c.startServer(folder);
+  assert.strictEqual(again.key, key, 'the same key at the next start');
+  assert.ok(!again.child.output.includes(key));
+  await again.stop();
+  for (const [what, spoil] of [
+    ['readable by others', () => fs.chmodSync(path.join(folder, 'teacher.key'), 0o644)],
+    ['a link', () => { fs.renameSync(path.join(folder, 'teacher.key'), path.join(folder, 'kept')); fs.symlinkSync('kept', path.join(folder, 'teacher.key')); }],
+  ]) {
+    spoil();
+    const refused = c.spawnServer(['--folder', folder, '--site', h.site, '--port', String(await c.freePort())]);
+    assert.strictEqual((await refused.ended).code, 1, what);
+    assert.match(refused.output, /teacher key teacher\.key/, what);
+  }
 });
