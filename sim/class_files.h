@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 
+// How long a writer waits for another in the same folder to finish with the files.
+inline constexpr unsigned shared_files_wait_ms = 3000;
+
 // The end of the last whole record of a file of records of record_size bytes: a torn tail
 // left by a writer that stopped while it wrote lies behind it. -1 with errno when the file
 // cannot be measured.

@@ -28,9 +28,6 @@ void open_history_file();
 void append_trial();
 void close_history_file();
 
-// How long a session waits for another session in the same folder to finish with the files.
-inline constexpr unsigned shared_files_wait_ms = 3000;
-
 // Sessions that share a folder take turns at its files: a turn is a lock on the history file,
 // held while one trial is appended, and while the score table is read again, merged and saved.
 enum class shared_turn {
