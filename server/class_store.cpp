@@ -76,20 +76,11 @@ void close_edition(edition_store &s) {
     close_journal(s.received);
 }
 
-// Whether the file at the history's name is the one open: someone may have moved the class's
-// files by hand while the server ran.
-bool still_at_its_name(const edition_store &s) {
-    dos::file_identity open{}, named{};
-    if (dos::identity_of(dos::fileno(s.history), &open) != 0) return true;
-    if (dos::identity_of_name(s.settings->history_file, &named) != 0) return false;
-    return open.device == named.device && open.inode == named.inode;
-}
-
 enum class turn_had { locked, unlocked, refused };
 
 // The history's lock, as a native session takes it; the files at their names first.
 turn_had take_turn(edition_store &s, std::string &reason) {
-    if (!still_at_its_name(s)) {
+    if (!still_at_its_name(s.history, s.settings->history_file)) {
         close_edition(s);
         reason = open_edition(s);
         if (!reason.empty()) return turn_had::refused;
@@ -365,7 +356,7 @@ std::string start_new_class(std::string &set_aside) {
     for (std::size_t i = 0; i < std::size(stores); ++i) {
         if (turns[i] == turn_had::refused) continue;
         std::string reopened;
-        if (!still_at_its_name(stores[i])) {
+        if (!still_at_its_name(stores[i].history, stores[i].settings->history_file)) {
             end_turn(stores[i], turns[i]);
             close_edition(stores[i]);
             reopened = open_edition(stores[i]);

@@ -40,6 +40,13 @@ long append_record(std::FILE *history, const void *record, std::size_t size,
     return end;
 }
 
+bool still_at_its_name(std::FILE *open, const char *name) {
+    dos::file_identity opened{}, named{};
+    if (dos::identity_of(dos::fileno(open), &opened) != 0) return true;
+    if (dos::identity_of_name(name, &named) != 0) return false;
+    return opened.device == named.device && opened.inode == named.inode;
+}
+
 void set_field(char *field, std::size_t width, const char *text, std::size_t text_width) {
     if (width == 0) return;
     std::size_t length = 0;

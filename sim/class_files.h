@@ -27,6 +27,11 @@ long records_end(std::FILE *file, std::size_t record_size);
 long append_record(std::FILE *history, const void *record, std::size_t size,
                    const char *history_name, const char **reason);
 
+// Whether the file at name is still the file open: the teacher (or the class server's "Nova
+// turma") may have set the class's files aside and started new ones. True when the open file
+// cannot be told, false when nothing is at the name.
+bool still_at_its_name(std::FILE *open, const char *name);
+
 // Copies text into a fixed-width field, cut to width - 1 characters, zeroing the rest. The
 // text ends at its NUL or after text_width characters, whichever comes first, so that a
 // field of a file, which may have no NUL, can be the text.

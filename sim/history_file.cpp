@@ -150,15 +150,6 @@ shared_turn take_shared_turn() {
     return shared_turn::refused;
 }
 
-// Whether the file at the history's name is still the one this session has open: the teacher
-// may have set the class's files aside and started new ones while the session ran.
-bool history_still_at_its_name() {
-    dos::file_identity open{}, named{};
-    if (dos::identity_of(dos::fileno(history), &open) != 0) return true;
-    if (dos::identity_of_name(history_name(), &named) != 0) return false;
-    return open.device == named.device && open.inode == named.inode;
-}
-
 // The history at its name, in place of the one set aside; false with errno when it cannot be
 // opened (the session keeps the old one, and its trials wait).
 bool reopen_history() {
@@ -186,7 +177,7 @@ shared_turn begin_shared_turn() {
     }
     for (int tries = 0;; ++tries) {
         const shared_turn turn = take_shared_turn();
-        if (turn == shared_turn::refused || history_still_at_its_name()) return turn;
+        if (turn == shared_turn::refused || still_at_its_name(history, history_name())) return turn;
         if (turn == shared_turn::locked) end_shared_turn();
         if (tries == reopen_tries || !reopen_history()) {
             refusal_errno = errno ? errno : EIO;

@@ -7,7 +7,6 @@
 const {spawn} = require('child_process');
 const fs = require('fs');
 const http = require('http');
-const net = require('net');
 const path = require('path');
 const h = require('./harness');
 
@@ -23,17 +22,6 @@ function classFolder() {
   const folder = h.scratchFolder('class');
   if (asRoot) fs.chownSync(folder, nobody, nobody);
   return folder;
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
 }
 
 // Runs the server's command as the server's user; the process, and its output as it comes.
@@ -53,7 +41,7 @@ function spawnServer(args, env = {}) {
 // The server on the folder, once it said where it serves; key as it printed it at its first
 // start (or as kept). fault: a LOCK_FAULT of the fault library.
 async function startServer(folder, {port = null, fault = null, site = h.site, extra = []} = {}) {
-  port = port || await freePort();
+  port = port || await h.freePort();
   const env = fault ? {LD_PRELOAD: faultLibrary, LOCK_FAULT: fault} : {};
   const child = spawnServer(['--folder', folder, '--site', site, '--port', String(port), ...extra], env);
   for (let i = 0; i < 200 && !child.output.includes('\n') && child.exitCode === null; ++i)
@@ -127,4 +115,4 @@ function records(folder, edition) {
 function countOf(list, item) { return list.filter(x => x === item).length; }
 
 module.exports = {classFolder, startServer, spawnServer, request, sendTrial, record, readFile, records,
-                  countOf, recordSize, serverProgram, faultLibrary, asRoot, nobody, freePort};
+                  countOf, recordSize, serverProgram, faultLibrary, asRoot, nobody, freePort: h.freePort};
