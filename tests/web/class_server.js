@@ -42,7 +42,9 @@ function spawnServer(args, env = {}) {
 // start (or as kept). fault: a LOCK_FAULT of the fault library.
 async function startServer(folder, {port = null, fault = null, site = h.site, extra = []} = {}) {
   port = port || await h.freePort();
-  const env = fault ? {LD_PRELOAD: faultLibrary, LOCK_FAULT: fault} : {};
+  // A sanitizer's run-time must come first among the libraries; here the stand-in does.
+  const asan = process.env.ASAN_OPTIONS ? `${process.env.ASAN_OPTIONS}:` : '';
+  const env = fault ? {LD_PRELOAD: faultLibrary, LOCK_FAULT: fault, ASAN_OPTIONS: `${asan}verify_asan_link_order=0`} : {};
   const child = spawnServer(['--folder', folder, '--site', site, '--port', String(port), ...extra], env);
   for (let i = 0; i < 200 && !child.output.includes('\n') && child.exitCode === null; ++i)
     await new Promise(r => setTimeout(r, 25));

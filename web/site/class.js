@@ -5,7 +5,7 @@
 //                    first edition the class's score table in the stored folder
 //   trialsStored()   after each store of the files: the new trials of the page's history go
 //                    into the outbox, and the outbox is sent
-//   classStatus()    the page's face for automation: {classMode, unsent, sent}
+//   classStatus()    the page's face for automation: {classMode, unsent, sent, refused}
 // Every trial is named: a random identifier made once per browser profile, the edition and the
 // record's place in the page's own history file (which only grows). The outbox and the count
 // of trials put in it are kept in IndexedDB with the name, and a trial leaves the outbox only
@@ -23,6 +23,7 @@ const retryMs = {first: 500, longest: 10000};
 
 let classMode = false;
 let sent = 0;
+let refused = 0;   // not records of their edition: the server never takes them
 let unsent = 0;
 let sending = null;
 let retryAfter = retryMs.first;
@@ -82,10 +83,11 @@ function showStatus() {
     line.setAttribute('role', 'status');
     document.querySelector('nav').appendChild(line);
   }
-  line.textContent = unsent === 0
+  line.textContent = (unsent === 0
     ? ` · Turma: ${sent === 1 ? '1 ensaio enviado' : `${sent} ensaios enviados`}`
     : ` · Turma: ${unsent === 1 ? '1 ensaio por enviar' : `${unsent} ensaios por enviar`}` +
-      ' (guardados neste navegador; são enviados quando o servidor responder)';
+      ' (guardados neste navegador; são enviados quando o servidor responder)') +
+    (refused === 0 ? '' : ` · ${refused === 1 ? '1 ensaio recusado' : `${refused} ensaios recusados`} pelo servidor`);
 }
 
 // ---- The outbox ---------------------------------------------------------------------------
@@ -144,7 +146,7 @@ async function sendOutbox() {
     // other answer is one to try again after.
     if (response && (response.ok || response.status === 422)) {
       await inTransaction('readwrite', ({outbox}) => { outbox.delete(trial.name); });
-      if (response.ok) ++sent;
+      if (response.ok) ++sent; else ++refused;
       retryAfter = retryMs.first;
       continue;
     }
@@ -197,4 +199,4 @@ export async function trialsStored() {
   await trySending();
 }
 
-export function classStatus() { return {classMode, unsent, sent}; }
+export function classStatus() { return {classMode, unsent, sent, refused}; }
