@@ -178,6 +178,32 @@ test('a network cut and a killed server mid-class: every trial once, and the pag
   assert.deepStrictEqual(c.records(folder, 2), {out: wanted, torn: 0});
 });
 
+// The server killed after the record reached its disk and before it answered: the page does
+// not say the trial is sent, sends it again to the server restarted, and it is there once.
+test('a server killed between storing a trial and answering: the page says it waits, and the trial is kept once', async t => {
+  const folder = c.classFolder();
+  await (await c.startServer(folder)).stop();   // the folder's files made, so the syncs counted are the append's
+  let server = await c.startServer(folder, {fault: 'kill_after_sync:2'});
+  const browser = await h.launchBrowser();
+  t.after(async () => { await browser.close(); await server.stop(); });
+  const keys = growsim2Keys('8', 'Amélia Simões', ['0.1']);
+  const context = await browser.newContext();
+  await context.addInitScript({path: path.join(__dirname, 'measuring.js')});
+  const page = await h.openProgram(context, server.url, 'growsim2');
+  await h.press(page, plain(keys));
+  assert.strictEqual(await h.exitStatus(page), 0);
+  assert.strictEqual((await server.child.ended).signal, 'SIGKILL');
+  await page.waitForFunction(() => verdanto.classStatus().unsent === 1);
+  assert.strictEqual(await sentCount(page), 0);
+  assert.match(await classLine(page), /1 ensaio por enviar/);
+  assert.strictEqual(c.records(folder, 2).out.length, 1, 'the record reached the disk before the server died');
+  server = await c.startServer(folder, {port: server.port});
+  await page.waitForFunction(() => verdanto.classStatus().sent === 1, null, {timeout: 15000});
+  const native = h.playHeadless('growsim2', plain(keys));
+  t.after(native.cleanup);
+  assert.deepStrictEqual(c.readFile(folder, 'histori2.dat'), native.read('histori2.dat'));
+});
+
 // Debian's nginx in front of the server for HTTPS with a certificate of its own making.
 test('a page through HTTPS from nginx plays a trial that reaches the class folder', async t => {
   if (spawnSync('nginx', ['-v']).error) return t.skip('nginx is not installed');
