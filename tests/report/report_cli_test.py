@@ -73,6 +73,9 @@ class Report(unittest.TestCase):
         self.assertTrue(rows[1].startswith("./histori1.dat,1,1,") and rows[1].endswith(",2026-12-26 07:04"), rows[1])
         self.assertTrue(rows[2].endswith(","), rows[2])
         self.assertTrue(any(r.startswith("./histori2.dat,2,") for r in rows))
+        page = run("--html", "--folder", ".", cwd=self.dir, env=env).stdout.decode()
+        self.assertIn("<th>Recebido</th>", page)
+        self.assertIn("<td>2026-12-26 07:04</td></tr>", page)
         # Without a journal beside any file the columns are as they always were.
         os.remove(self.path("histori1.received"))
         plain = run("histori1.dat", "histori2.dat", cwd=self.dir)
