@@ -35,16 +35,18 @@ test('the server killed at each step of an append keeps the trial exactly once',
   const steps = [];
   for (const n of [1, 2, 3, 4]) steps.push(`kill_before_sync:${n}`, `kill_after_sync:${n}`);
   for (const fault of steps) {
-    await t.test(fault, async () => {
+    await t.test(fault, async st => {
       const folder = c.classFolder();
       const first = await c.startServer(folder);
       await first.stop();
       const trial = c.record(1, {nome: 'Inês', a: '70', b: '0.4', c: '0', result: '3.758m'});
       const faulty = await c.startServer(folder, {fault});
+      st.after(() => faulty.kill());
       const cut = await c.sendTrial(faulty.port, 1, 'p0a1-1-0', trial);
       assert.ok(cut.error, `${fault}: no answer from a killed server (${cut.status})`);
       assert.strictEqual((await faulty.child.ended).signal, 'SIGKILL');
       const again = await c.startServer(folder, {port: faulty.port});
+      st.after(() => again.stop());
       const answer = await sendUntilAnswered(again.port, 1, 'p0a1-1-0', trial);
       await c.sendTrial(again.port, 1, 'p0a1-1-0', trial);   // and once more, as a second tab would
       const scores = JSON.parse((await c.request(again.port, '/class/scores')).body);
@@ -276,20 +278,31 @@ test('the teacher key is made once, kept 0600, shown to a terminal once, and ref
   const port = await c.freePort();
   const command = [c.serverProgram, '--folder', folder, '--site', h.site, '--port', String(port)];
   const asServer = c.asRoot ? ['setpriv', `--reuid=${c.nobody}`, `--regid=${c.nobody}`, '--clear-groups'] : [];
-  // script(1) gives the server a terminal; it ends when the server does.
-  const {spawn} = require('child_process');
-  const atTerminal = spawn('script', ['-qfc', [...asServer, ...command].join(' '), '/dev/null'], {stdio: ['pipe', 'pipe', 'ignore']});
-  let shown = '';
-  atTerminal.stdout.on('data', d => { shown += d; });
-  for (let i = 0; i < 200 && !/[0-9a-f]{32}/.test(shown); ++i) await new Promise(r => setTimeout(r, 25));
+  // The server with a terminal for its output (Python's pty), read until the key shows or
+  // five seconds pass, then ended by its process id.
+  const atTerminal = spawnSync('python3', ['-c', `
+import os, pty, re, signal, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execvp(sys.argv[1], sys.argv[1:])
+shown, until = b"", time.monotonic() + 5
+while time.monotonic() < until and not re.search(rb"[0-9a-f]{32}", shown):
+    try:
+        shown += os.read(fd, 4096)
+    except OSError:
+        break
+os.kill(pid, signal.SIGTERM)
+os.waitpid(pid, 0)
+sys.stdout.write(shown.decode("utf-8", "replace"))
+`, ...asServer, ...command], {encoding: 'utf8', timeout: 20000});
+  const shown = atTerminal.stdout;
   const key = fs.readFileSync(path.join(folder, 'teacher.key'), 'utf8').trim();
   assert.match(key, /^[0-9a-f]{32}$/);
   assert.strictEqual(fs.statSync(path.join(folder, 'teacher.key')).mode & 0o777, 0o600);
   assert.strictEqual(shown.split(key).length, 2, `shown once: ${shown}`);
-  atTerminal.stdin.write('\x03');   // Ctrl-C at the terminal ends the server
-  await new Promise(resolve => atTerminal.on('exit', resolve));
 
   const again = await c.startServer(folder);
+  t.after(() => again.stop());
   assert.strictEqual(again.key, key, 'the same key at the next start');
   assert.ok(!again.child.output.includes(key));
   await again.stop();
