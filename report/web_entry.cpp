@@ -55,15 +55,15 @@ void report_clear() {
     text.clear();
 }
 
-// Keeps a history file of the given name and bytes. A name that does not tell its edition is
-// read as the edition that edition_name tells (the page's own history file). Returns 1, or 0
+// Keeps a history file of the given name and bytes, read as the edition that edition_name
+// tells (the page's own history file) whatever its own name tells: a lister page lists every
+// file as its edition, so a file it is handed must be one of that edition. Returns 1, or 0
 // with the refusal, which names the file, as the text.
 int report_add(const char *name, const char *bytes, std::size_t length, const char *edition_name) {
     kept_file k{class_file{}, std::string(bytes, length)};
     k.file.name = name;
     k.file.shown_name = escaped_utf8(name);
-    k.file.settings = edition_from_name(name);
-    if (!k.file.settings) k.file.settings = edition_from_name(edition_name);
+    k.file.settings = edition_from_name(edition_name);
     if (!k.file.settings) {
         text = edition_not_told(k.file.shown_name);
         return 0;

@@ -6,7 +6,7 @@ Runs tools/fontgen/fontgen.py on the installed font data into a scratch folder a
 both generated files, byte for byte, with platform/graphics/font_bitmap_faces.cpp and
 font_stroked_face.cpp: a table edited by hand, or a generator changed without the tables
 being made again, fails here, naming the first glyph that differs. Without the font data
-(the packages hershey-fonts-data and console-setup-linux, which packages.txt lists) there is
+(the packages hershey-fonts-data and console-setup-linux, which packages/tests.txt lists) there is
 nothing to compare with: the test says so and is reported as skipped.
 """
 import difflib, os, subprocess, sys, tempfile

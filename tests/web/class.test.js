@@ -76,7 +76,7 @@ async function openTeacher(context, url, key) {
   return teacher;
 }
 
-test('a class at once: each trial in the class history once, the five best in the class table, the teacher sees each within a second', async t => {
+test('a class at once: each trial in the class history once, the five best in the class table, the teacher sees each within a second', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   const server = await c.startServer(folder);
   const browser = await h.launchBrowser();
@@ -128,7 +128,7 @@ test('a class at once: each trial in the class history once, the five best in th
                          'the class table holds the five best of all pupils');
 });
 
-test('a network cut and a killed server mid-class: every trial once, and the page never says one is sent before it is', async t => {
+test('a network cut and a killed server mid-class: every trial once, and the page never says one is sent before it is', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   let server = await c.startServer(folder);
   const browser = await h.launchBrowser();
@@ -180,7 +180,7 @@ test('a network cut and a killed server mid-class: every trial once, and the pag
 
 // The server killed after the record reached its disk and before it answered: the page does
 // not say the trial is sent, sends it again to the server restarted, and it is there once.
-test('a server killed between storing a trial and answering: the page says it waits, and the trial is kept once', async t => {
+test('a server killed between storing a trial and answering: the page says it waits, and the trial is kept once', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   await (await c.startServer(folder)).stop();   // the folder's files made, so the syncs counted are the append's
   let server = await c.startServer(folder, {fault: 'kill_after_sync:2'});
@@ -205,7 +205,7 @@ test('a server killed between storing a trial and answering: the page says it wa
 });
 
 // Debian's nginx in front of the server for HTTPS with a certificate of its own making.
-test('a page through HTTPS from nginx plays a trial that reaches the class folder', async t => {
+test('a page through HTTPS from nginx plays a trial that reaches the class folder', {skip: c.unreachable}, async t => {
   if (spawnSync('nginx', ['-v']).error) return t.skip('nginx is not installed');
   const folder = c.classFolder();
   const server = await c.startServer(folder, {extra: ['--behind-proxy']});

@@ -4,7 +4,7 @@
 // test's own makes them (from a chosen loopback address), records made as the programs write
 // them, and the folder's files read back.
 'use strict';
-const {spawn} = require('child_process');
+const {spawn, spawnSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -16,6 +16,19 @@ const faultLibrary = path.join(nativeBuild, 'tests', 'faults', 'liblock_faults.s
 const recordSize = {1: 77, 2: 76};
 const asRoot = process.getuid && process.getuid() === 0;
 const nobody = 65534;
+
+// Why the server cannot be started here, or false: run by root, it runs as nobody, who must
+// reach the program, the site and the scratch folder (a checkout under /root is out of reach).
+function cannotStart() {
+  if (!fs.existsSync(serverProgram)) return `no ${serverProgram}: build verdanto-server`;
+  if (!asRoot) return false;
+  const reach = spawnSync('setpriv', [`--reuid=${nobody}`, `--regid=${nobody}`, '--clear-groups', 'sh', '-c',
+                                      'test -x "$1" && test -r "$2/index.html" && cd "$3"', 'reach',
+                                      serverProgram, h.site, require('os').tmpdir()]);
+  return reach.status === 0 ? false
+    : `the server's user (nobody) cannot reach ${serverProgram}, ${h.site} or ${require('os').tmpdir()}`;
+}
+const unreachable = cannotStart();
 
 // A class folder that the server's user owns.
 function classFolder() {
@@ -116,5 +129,5 @@ function records(folder, edition) {
 
 function countOf(list, item) { return list.filter(x => x === item).length; }
 
-module.exports = {classFolder, startServer, spawnServer, request, sendTrial, record, readFile, records,
+module.exports = {unreachable, classFolder, startServer, spawnServer, request, sendTrial, record, readFile, records,
                   countOf, recordSize, serverProgram, faultLibrary, asRoot, nobody, freePort: h.freePort};

@@ -31,7 +31,7 @@ async function sendUntilAnswered(port, edition, name, bytes) {
 // (after a first start that made the folder's files): the journal line, the record, the score
 // table's new file, the folder. Killed before and after each, then sent again to a restarted
 // server: the trial is in the history once and in the table once, never torn.
-test('the server killed at each step of an append keeps the trial exactly once', async t => {
+test('the server killed at each step of an append keeps the trial exactly once', {skip: c.unreachable}, async t => {
   const steps = [];
   for (const n of [1, 2, 3, 4]) steps.push(`kill_before_sync:${n}`, `kill_after_sync:${n}`);
   for (const fault of steps) {
@@ -59,7 +59,7 @@ test('the server killed at each step of an append keeps the trial exactly once',
   }
 });
 
-test('a trial sent twice, or by two tabs at once, is written once; another is written too', async t => {
+test('a trial sent twice, or by two tabs at once, is written once; another is written too', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   const server = stopAfter(t, await c.startServer(folder));
   const trial = c.record(2, {nome: 'Zé', prob: '1'});
@@ -76,7 +76,7 @@ test('a trial sent twice, or by two tabs at once, is written once; another is wr
                          ['abc-2-0 2 0', 'abc-2-1 2 76', 'abc-2-2 2 152']);
 });
 
-test('a second server on the same folder is refused, and the first goes on', async t => {
+test('a second server on the same folder is refused, and the first goes on', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   const server = stopAfter(t, await c.startServer(folder));
   const second = c.spawnServer(['--folder', folder, '--site', h.site, '--port', String(await c.freePort())]);
@@ -96,7 +96,7 @@ test('the server refuses to run as root', {skip: !c.asRoot && 'the test does not
 // fits: the client is told the trial is not stored (507), nothing torn stays, and once room is
 // made the same trial goes in once.
 test('a full disk: no trial is answered stored until it is, and none is torn or doubled',
-     {skip: !c.asRoot && 'mounting a small file system needs root'}, async t => {
+     {skip: c.unreachable || (!c.asRoot && 'mounting a small file system needs root')}, async t => {
   const mount = h.scratchFolder('full');
   if (spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=64k,mode=0755', 'tmpfs', mount]).status !== 0)
     return t.skip('this machine does not allow mounting a tmpfs');
@@ -131,7 +131,7 @@ test('a full disk: no trial is answered stored until it is, and none is torn or 
 // there, and "Nova turma" in the middle of the native session: every trial of both is in one
 // of the two histories once, and the native session's trials after the new class began are in
 // the new history, not the one set aside.
-test('a native session beside the server, and a new class begun while it plays', async t => {
+test('a native session beside the server, and a new class begun while it plays', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   const server = stopAfter(t, await c.startServer(folder));
   const data = h.scratchFolder('data');
@@ -192,7 +192,7 @@ function rawRequest(port, text, from = '127.0.0.1') {
   });
 }
 
-test('hostile requests write nothing, read nothing, and the others are served', async t => {
+test('hostile requests write nothing, read nothing, and the others are served', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   // A site of its own with a link planted in it, to a file outside.
   const site = h.scratchFolder('site');
@@ -273,7 +273,7 @@ test('hostile requests write nothing, read nothing, and the others are served', 
 // The key: made at the first start, 128 bits in hexadecimal, kept readable by the server's
 // user alone, shown once to the teacher at a terminal; a key file others may read, or a link
 // in its place, is refused.
-test('the teacher key is made once, kept 0600, shown to a terminal once, and refused when others may read it', async t => {
+test('the teacher key is made once, kept 0600, shown to a terminal once, and refused when others may read it', {skip: c.unreachable}, async t => {
   const folder = c.classFolder();
   const port = await c.freePort();
   const command = [c.serverProgram, '--folder', folder, '--site', h.site, '--port', String(port)];

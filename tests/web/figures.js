@@ -2,11 +2,12 @@
 // `scripts/web --figures`; not a test: it prints what it measured against the goals).
 //   - pacing: a 7.312 m plant, from the Enter of its last quantity to the retry question,
 //     over the time the program should take (0.1 s + 124 ticks of 1/18.2065 s);
-//   - CPU of the page's renderer processes over 10 s while the program waits for a key (the
-//     menu) and while it blinks a cursor (a quantity field);
+//   - CPU of the page's renderer processes while the program waits for a key (the menu, with
+//     the times the program woke meanwhile) and while it blinks a cursor (a quantity field),
+//     against a reference page that only wakes on a 55 ms timer, as a DOS program's tick;
 //   - key event to canvas update, typing the identification one key each 120 ms;
 //   - gzip size of each page's JavaScript and WebAssembly, time from navigation to the first
-//     drawn frame.
+//     drawn frame, against the first paint of a blank page from a server of the same kind.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -17,13 +18,24 @@ const tickSeconds = 65536 / 1193180;
 const plantTicksSeconds = 124 * tickSeconds;
 const expectedPlantSeconds = 0.1 + plantTicksSeconds;
 const cpuSeconds = 10;
+const blockedSeconds = 20;
+const runs = 5;
+
+// The reference pages, served from a folder of their own as the site is.
+const referencePages = {
+  'index.html': '<!DOCTYPE html><html><head><meta charset="utf-8"><title>blank</title></head>' +
+                '<body style="background:#000"></body></html>',
+  'timer.html': '<!DOCTYPE html><html><head><meta charset="utf-8"><title>timer</title></head>' +
+                '<body style="background:#000"><script>' +
+                '(function tick() { setTimeout(tick, 55); })();</script></body></html>',
+};
 
 // The page script's modules: page.js and what it imports, however deep.
 function pageScript() {
   const found = new Set(['page.js']);
   for (const module of found) {
     const text = fs.readFileSync(path.join(h.site, module), 'utf8');
-    for (const [, imported] of text.matchAll(/^import .* from '\.\/([^']+)';$/gm)) found.add(imported);
+    for (const [, imported] of text.matchAll(/^import (?:.* from )?'\.\/([^']+)';$/gm)) found.add(imported);
   }
   return [...found];
 }
@@ -66,15 +78,29 @@ function rendererCpuSeconds(profile) {
   return renderers.reduce((sum, p) => sum + p.cpu, 0);
 }
 
-async function cpuWhile(page, profile) {
-  await h.untilReady(page);
+async function cpuWhile(page, profile, seconds = cpuSeconds) {
+  if (await page.evaluate(() => 'verdanto' in window)) await h.untilReady(page);   // a program's page
   const before = rendererCpuSeconds(profile);
-  await page.waitForTimeout(cpuSeconds * 1000);
-  return (rendererCpuSeconds(profile) - before) / cpuSeconds;
+  await page.waitForTimeout(seconds * 1000);
+  return (rendererCpuSeconds(profile) - before) / seconds;
 }
+
+// The times the program's waits end from now on (each end of a wait runs the program again).
+async function countWakes(page) {
+  await page.evaluate(() => {
+    window.programWakes = 0;
+    const wait = verdanto.wait;
+    verdanto.wait = ms => wait(ms).then(() => { ++window.programWakes; });
+  });
+}
+
+const percent = share => `${(share * 100).toFixed(2)} %`;
 
 async function main() {
   const server = await h.serveSite();
+  const references = h.scratchFolder('reference-pages');
+  for (const [name, text] of Object.entries(referencePages)) fs.writeFileSync(path.join(references, name), text);
+  const referenceServer = await h.serveSite(references);
   const profile = h.scratchFolder('figures-profile');
   const context = await h.launchWithProfile(profile);
   const lines = [];
@@ -95,10 +121,20 @@ async function main() {
 
     // CPU while waiting for a key (the menu); key to canvas, typing the identification one key
     // each 120 ms; CPU while blinking the cursor of the first quantity field.
+    const timer = await context.newPage();
+    await timer.goto(`${referenceServer.url}/timer.html`);
+    const timerCpu = await cpuWhile(timer, profile);
+    await timer.close();
+    say(`renderer CPU, reference page waking on a 55 ms timer, ${cpuSeconds} s: ${percent(timerCpu)} of a core`);
+
     page = await h.openProgram(context, server.url, 'growsim2');
     await h.press(page, ['Enter']);
-    const menuCpu = await cpuWhile(page, profile);
-    say(`renderer CPU, waiting for a key (menu), ${cpuSeconds} s: ${(menuCpu * 100).toFixed(2)} % of a core (goal under 1 %)`);
+    await h.untilReady(page);
+    await countWakes(page);
+    const menuCpu = await cpuWhile(page, profile, blockedSeconds);
+    const wakes = await page.evaluate(() => window.programWakes);
+    say(`blocked on a key (menu), ${blockedSeconds} s: the program woke ${wakes} times (goal 0); ` +
+        `renderer CPU ${percent(menuCpu)} of a core (goal under 1 %)`);
 
     await h.press(page, ['Enter']);
     await h.untilReady(page);
@@ -116,27 +152,44 @@ async function main() {
 
     await h.press(page, ['Enter']);
     const blinkCpu = await cpuWhile(page, profile);
-    say(`renderer CPU, blinking cursor (quantity field), ${cpuSeconds} s: ${(blinkCpu * 100).toFixed(2)} % of a core (goal under 2 %)`);
+    say(`renderer CPU, blinking cursor (quantity field), ${cpuSeconds} s: ${percent(blinkCpu)} of a core; ` +
+        `${((blinkCpu - timerCpu) * 100).toFixed(2)} % over the timer page (goal at most 0.2 %)`);
     await page.close();
 
-    // Page weight and first frame.
+    // Page weight and first frame, against the blank page's first paint.
+    const blankPaints = [];
+    for (let run = 0; run < runs; ++run) {
+      const p = await context.newPage();
+      await p.goto(`${referenceServer.url}/index.html`);
+      blankPaints.push(await p.evaluate(() => new Promise(resolve => {
+        new PerformanceObserver(list => resolve(list.getEntries()[0].startTime))
+          .observe({type: 'paint', buffered: true});
+      })));
+      await p.close();
+    }
+    const blankPaint = percentile(blankPaints, 50);
+    say(`blank page: first paint after ${blankPaint.toFixed(0)} ms (median of ${runs})`);
     for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
       const files = [`${program}.js`, `${program}.wasm`, ...pageScript(), `${program}.html`, 'verdanto.css'];
       const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(h.site, f)), {level: 9}).length, 0);
       const firstFrames = [];
-      for (let run = 0; run < 5; ++run) {
+      for (let run = 0; run < runs; ++run) {
         const p = await context.newPage();
         await p.goto(`${server.url}/${program}.html`);
         await h.started(p);
         firstFrames.push(await p.evaluate(() => verdantoMeasuring.firstFrameMs));
         await p.close();
       }
+      const firstFrame = percentile(firstFrames, 50);
       say(`${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +
-          `first frame after ${percentile(firstFrames, 50).toFixed(0)} ms (median of 5; goal under 1 s)`);
+          `first frame after ${firstFrame.toFixed(0)} ms (median of ${runs}), ` +
+          `${(firstFrame - blankPaint).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);
     }
   } finally {
     await context.close();
     await server.stop();
+    await referenceServer.stop();
+    fs.rmSync(references, {recursive: true, force: true});
     fs.rmSync(profile, {recursive: true, force: true});
   }
 }

@@ -57,17 +57,18 @@ function connects(port) {
   });
 }
 
-// The site on a free port of 127.0.0.1; stop() ends the server by its process id.
-async function serveSite() {
-  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no site in ${site}: run scripts/web --build`);
+// The site (or a copy of it in folder) on a free port of 127.0.0.1; stop() ends the server by
+// its process id.
+async function serveSite(folder = site) {
+  if (!fs.existsSync(path.join(folder, 'index.html'))) throw new Error(`no site in ${folder}: run scripts/web --build`);
   const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)],
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
                        {stdio: 'ignore'});
   for (let i = 0; i < 100 && !(await connects(port)); ++i) await new Promise(r => setTimeout(r, 50));
   return {
     url: `http://127.0.0.1:${port}`,
     stop: () => new Promise(resolve => {
-      if (server.exitCode !== null) return resolve();
+      if (server.exitCode !== null || server.signalCode !== null) return resolve();   // stopped already
       server.on('exit', resolve);
       server.kill();
     }),
@@ -104,9 +105,10 @@ async function siteInBrowser(t) {
   return {url: server.url, browser};
 }
 
-// A fresh browser context (no storage shared with another) for the duration of body(context).
-async function inFreshContext(browser, body) {
-  const context = await browser.newContext();
+// A fresh browser context (no storage shared with another) for the duration of body(context);
+// options as a browser context takes them (a phone's, a locale).
+async function inFreshContext(browser, body, options = {}) {
+  const context = await browser.newContext(options);
   await context.addInitScript(measuringHook);
   try {
     return await body(context);
@@ -127,18 +129,38 @@ function started(page, timeout = 20000) {
   return page.waitForFunction(() => verdantoMeasuring.firstFrameMs !== null, null, {timeout});
 }
 
-async function openProgram(context, url, program) {
+// The errors that a page threw and nothing caught, from its opening on.
+const errorsOfPages = new WeakMap();
+function watchErrors(page, program) {
+  const errors = [];
+  errorsOfPages.set(page, errors);
+  page.on('pageerror', error => {
+    errors.push(error.message);
+    console.error(`${program}: ${error.message}`);
+  });
+}
+function pageErrors(page) { return errorsOfPages.get(page) || []; }
+
+// A program's page at the tests' viewport (or at the context's own, for a phone's), once it
+// has shown its first picture.
+async function openProgram(context, url, program, {ownViewport = false} = {}) {
   const page = await context.newPage();
-  await page.setViewportSize(viewport);
-  page.on('pageerror', error => console.error(`${program}: ${error.message}`));
+  if (!ownViewport) await page.setViewportSize(viewport);
+  watchErrors(page, program);
   await page.goto(`${url}/${program}.html`);
   await started(page);
   return page;
 }
 
+// A phone as a pupil holds it: 390 x 844 CSS pixels at three device pixels each, a touch
+// screen, and a browser in Portuguese.
+const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+               locale: 'pt-PT'};
+
 // A key is a key name of the key script (Enter, Space, Esc, ...), a single character, or
 // {text: '...'}, typed one character at a time.
-const browserNames = {Esc: 'Escape', Space: ' '};
+const browserNames = {Esc: 'Escape', Space: ' ', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
+                      Right: 'ArrowRight', PgUp: 'PageUp', PgDn: 'PageDown'};
 
 function scriptOf(keys) {
   return keys.map(k => typeof k === 'string' ? k : JSON.stringify(k.text)).join(' ');
@@ -236,5 +258,5 @@ function playHeadless(program, keys, {files = {}, without = [], snapshot = null}
 
 module.exports = {
   serveSite, freePort, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
-  storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site,
+  storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site, watchErrors, pageErrors, phone,
 };

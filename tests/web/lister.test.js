@@ -3,16 +3,20 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
 const h = require('./harness');
 const {readPng} = require('./png');
 
-// Records of the first edition (77 bytes), each field NUL-padded as stored.
-const widths = [4, 36, 8, 8, 8, 3, 10];
-function history(count, name = n => `Aluno ${n}`) {
+// Records of the first edition (77 bytes), or of the second (76, a narrower problem), each
+// field NUL-padded as stored.
+const widthsOfFirst = [4, 36, 8, 8, 8, 3, 10], widthsOfSecond = [4, 36, 8, 8, 8, 2, 10];
+function history(count, name = n => `Aluno ${n}`, edition = 1) {
   const records = [];
   for (let n = 1; n <= count; ++n) {
     const fields = [String(n), name(n), '0', '50', '0.1', '1', '7.312m'];
-    const record = Buffer.alloc(77);
+    const record = Buffer.alloc(edition === 1 ? 77 : 76);
+    const widths = edition === 1 ? widthsOfFirst : widthsOfSecond;
     let at = 0;
     fields.forEach((text, i) => { record.write(text, at, 'latin1'); at += widths[i]; });
     records.push(record);
@@ -46,9 +50,15 @@ test('the listers in the page', async t => {
       }, [...stored]);
       await simulation.close();
       const page = await h.openProgram(context, url, 'reslist1');
+      const frames = () => page.evaluate(() => verdantoMeasuring.framesShown);
       await expectScreen(page, stored, []);
+      assert.strictEqual(await frames(), 1, 'the first page is drawn in one frame');
       await h.press(page, ['Space']);
       await expectScreen(page, stored, ['Space']);
+      assert.strictEqual(await frames(), 2, 'the next page is drawn in one frame');
+      await h.press(page, ['Space']);
+      assert.strictEqual(await h.exitStatus(page), 0);
+      assert.deepStrictEqual(h.pageErrors(page), []);
     }));
 
   await t.test('list a chosen file, then a dropped one, then the stored history again', () =>
@@ -75,8 +85,40 @@ test('the listers in the page', async t => {
       await expectScreen(page, dropped, []);
       assert.deepStrictEqual(await h.storedHistory(page), stored, 'listing a file leaves the stored one alone');
 
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-history')]);
+      assert.strictEqual(download.suggestedFilename(), 'largado.dat', 'the download offers the listed file');
+      assert.deepStrictEqual(fs.readFileSync(await download.path()), dropped);
+
       await Promise.all([page.waitForNavigation(), page.click('#list-stored')]);
       await started();
       await expectScreen(page, stored, []);
     }));
+
+  // A file that is not a history of the page's edition is refused before anything is listed,
+  // with the report's reason in the browser's language, and the listing stays as it was.
+  const png = fs.readFileSync(path.join(h.site, 'icons', 'verdanto-32.png'));
+  const choices = [
+    {page: 'reslist1', name: 'planta.png', bytes: png, reason: /planta\.png: não é um ficheiro de histórico da edição 1/},
+    {page: 'reslist1', name: 'histori2.dat', bytes: history(4, undefined, 2),
+     reason: /histori2\.dat: não é um ficheiro de histórico da edição 1 .*condizem com a edição 2/},
+    {page: 'reslist2', name: 'planta.png', bytes: png, reason: /planta\.png: não é um ficheiro de histórico da edição 2/},
+    {page: 'reslist2', name: 'histori1.dat', bytes: history(4),
+     reason: /histori1\.dat: não é um ficheiro de histórico da edição 2 .*condizem com a edição 1/},
+  ];
+  for (const choice of choices) {
+    await t.test(`${choice.name} chosen on ${choice.page}`, () => h.inFreshContext(browser, async context => {
+      const page = await h.openProgram(context, url, choice.page);
+      const before = await h.canvasRgb(page);
+      let navigated = false;
+      page.on('framenavigated', () => { navigated = true; });
+      await page.setInputFiles('#choose-file', {name: choice.name, mimeType: 'application/octet-stream',
+                                                buffer: choice.bytes});
+      await page.waitForSelector('#messages:not([hidden])');
+      assert.match(await page.textContent('#messages'), choice.reason);
+      assert.ok(!navigated, 'nothing is listed');
+      assert.strictEqual(await page.textContent('#listed-name'), '');
+      assert.ok((await h.canvasRgb(page)).rgb.equals(before.rgb));
+      assert.deepStrictEqual(h.pageErrors(page), []);
+    }, {locale: 'pt-PT'}));
+  }
 });

@@ -39,6 +39,10 @@ test('a session in the page keeps the same history as the native program', async
   assert.strictEqual(await h.exitStatus(page), 0);
   assert.deepStrictEqual(await h.fileInStorage(page, 'histori2.dat'), wanted);
 
+  assert.deepStrictEqual(h.pageErrors(page), [], 'no page error through the session');
+  await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+  await h.started(page);
+  assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after Recomeçar');
   await page.reload();
   await h.started(page);
   assert.deepStrictEqual(await h.storedHistory(page), wanted, 'after a reload');
@@ -72,8 +76,26 @@ test('a second simulation tab waits until the first is closed, then goes on from
   const {url, browser} = await h.siteInBrowser(t);
   await h.inFreshContext(browser, async context => {
     const first = await h.openProgram(context, url, 'growsim2');
+    // Nothing stored yet: the download says so, and saves no empty file.
+    let downloads = 0;
+    first.on('download', () => { ++downloads; });
+    await first.click('#download-history');
+    await first.waitForSelector('#messages:not([hidden])');
+    assert.match(await first.textContent('#messages'), /Ainda não há ensaios guardados em histori2\.dat/);
+    assert.strictEqual(downloads, 0);
+
     await h.press(first, firstTrial);
     await h.untilReady(first);
+    // A tab of the same edition that waits downloads the history that the first one stored.
+    const waiting = await context.newPage();
+    await waiting.goto(`${url}/growsim2.html`);
+    await waiting.waitForSelector('#messages:not([hidden])');
+    const [download] = await Promise.all([waiting.waitForEvent('download'), waiting.click('#download-history')]);
+    assert.strictEqual(fs.statSync(await download.path()).size, recordBytes);
+    assert.deepStrictEqual(fs.readFileSync(await download.path()), await h.fileInStorage(first, 'histori2.dat'),
+                           'the waiting tab downloads the history the first one stored');
+    await waiting.close();
+
     const second = await context.newPage();
     await second.goto(`${url}/growsim1.html`);
     await second.waitForSelector('#messages:not([hidden])');

@@ -9,9 +9,14 @@
 //                             now is read (the page's face for automation)
 //   listen(actions)           the keyboard field's events; actions.fullScreen, savePicture and
 //                             anyKey are the page's own (Alt+Enter, Print Screen, any key)
+//   pressNamed(key)           a key named as the browser names it ('Enter', 'ArrowUp', 'S'), for
+//                             the keys on the screen
 //   halt()                    the program was ended from outside: none of its waits ends now
 // A key is a typed character as its Unicode code point, or an extended key as extended with
-// its scan code; Enter, Backspace, Tab and Escape are the control characters they type.
+// its scan code; Enter, Backspace, Tab and Escape are the control characters they type. A
+// device's own keyboard (a tablet's, a phone's) often names no key and only types into the
+// field: what it types is taken from the field, a new line as Enter and a deletion as
+// Backspace.
 'use strict';
 
 const keyboard = document.getElementById('keyboard');
@@ -79,35 +84,45 @@ const extendedScans = {
 };
 const controlCodes = {Enter: 13, Backspace: 8, Tab: 9, Escape: 27};
 
+// The program's code of a key named as the browser names it, or null for a key that types
+// nothing the program reads (a modifier, a dead key).
+function codeOf(key) {
+  if (key in controlCodes) return controlCodes[key];
+  if (key in extendedScans) return extended | extendedScans[key];
+  const characters = [...key];
+  return characters.length === 1 ? characters[0].codePointAt(0) : null;
+}
+
+export function pressNamed(key) {
+  const code = codeOf(key);
+  if (code !== null) push(code, performance.now());
+}
+
+// What the field holds now, typed: a new line is Enter.
+function takeTyped(time) {
+  for (const c of keyboard.value) push(c === '\n' ? controlCodes.Enter : c.codePointAt(0), time);
+  keyboard.value = '';
+}
+
 export function listen({fullScreen, savePicture, anyKey}) {
   keyboard.addEventListener('keydown', e => {
     anyKey();
     if (e.key === 'Enter' && e.altKey) { e.preventDefault(); if (!e.repeat) fullScreen(); return; }
     if (e.key === 'PrintScreen') { e.preventDefault(); if (!e.repeat) savePicture(); return; }
-    if (e.key in controlCodes) { e.preventDefault(); push(controlCodes[e.key], e.timeStamp); return; }
-    if (e.key in extendedScans) {
-      e.preventDefault();
-      push(extended | extendedScans[e.key], e.timeStamp);
-      return;
-    }
-    if ((e.ctrlKey && !e.altKey) || e.metaKey) return;   // the browser's own shortcuts
-    const characters = [...e.key];
-    if (characters.length === 1) {
-      e.preventDefault();
-      push(characters[0].codePointAt(0), e.timeStamp);
-    }
-    // Dead keys and input methods end in an input event instead.
+    const special = e.key in controlCodes || e.key in extendedScans;
+    if (!special && ((e.ctrlKey && !e.altKey) || e.metaKey)) return;   // the browser's own shortcuts
+    const code = codeOf(e.key);
+    if (code === null) return;   // dead keys, input methods and device keyboards type instead
+    e.preventDefault();
+    push(code, e.timeStamp);
   });
   keyboard.addEventListener('input', e => {
-    if (!e.isComposing && keyboard.value) {
-      for (const c of keyboard.value) push(c.codePointAt(0), e.timeStamp);
-      keyboard.value = '';
-    }
+    anyKey();
+    if (e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') push(controlCodes.Backspace, e.timeStamp);
+    takeTyped(e.timeStamp);
   });
-  keyboard.addEventListener('compositionend', () => {
-    for (const c of keyboard.value) push(c.codePointAt(0), performance.now());
-    keyboard.value = '';
-  });
+  keyboard.addEventListener('compositionend', () => takeTyped(performance.now()));
   // Print Screen often reaches a page only as a key release.
   keyboard.addEventListener('keyup', e => {
     if (e.key === 'PrintScreen') { e.preventDefault(); savePicture(); }

@@ -1,6 +1,7 @@
 // The page of a VERDANTO program (program.html): it sets up the program's face and starts the
-// program (compiled to WebAssembly; its script is loaded once this one has run), and owns the
-// page's buttons, full screen, the program's files at the start and its end.
+// program (compiled to WebAssembly; the page's head preloads its script, its WebAssembly and
+// its data files, and the script runs once this one has), and owns the page's buttons, the
+// program's files at the start and its end.
 //
 // The page's face for the program, window.verdanto, which the program calls through its half
 // of the bridge (in the web backend):
@@ -20,45 +21,61 @@
 
 import {classStatus, prepareClass, trialsStored} from './class.js';
 import {bell, closeAudio, startAudio, tone} from './speaker.js';
+import {catalogue, giveCatalogue} from './language.js';
 import {download, say} from './messages.js';
-import {enterListedFolder, offerListerTools} from './lister_files.js';
+import {enterListedFolder, historyOffered, offerListerTools} from './lister_files.js';
+import {focusKeyboard, keepKeyboard, leaveFullScreen, toggleFullScreen} from './focus.js';
 import {halt, listen, ready, takeKey, wait, waiting} from './keys.js';
-import {holdStore, keepFilesNow, prepareStore, storeFiles, stored, storedHistory, storeFolder} from './store.js';
-import {layout, savePicture, show} from './picture.js';
+import {holdStore, keepFilesNow, letGoOfStore, prepareStore, storeFiles, stored, storeFolder} from './store.js';
+import {savePicture, show} from './picture.js';
+import {offerTouchKeys} from './touch_keys.js';
+import './offline.js';
 
 const page = document.body.dataset;
-const dataFolder = '/data';        // the shipped page file and pictures, fetched at start
+const dataFolder = '/data';        // the shipped page file and pictures
 const dataFiles = page.data ? page.data.split(' ') : [];
 const frame = document.getElementById('frame');
-const keyboard = document.getElementById('keyboard');
 const figures = {exitStatus: null};
 
-function focusKeyboard() { keyboard.focus({preventScroll: true}); }
+// The data files are fetched from the start, all at once (the page's head preloads them too),
+// while the program's script and WebAssembly come; the program starts once it has them.
+const dataFetched = dataFiles.map(name => fetch(`data/${name}`).then(
+  response => response.ok ? response.arrayBuffer() : null));
+dataFetched.forEach(fetched => fetched.catch(() => {}));   // a failure is told where awaited
 
 // ---- Page buttons -------------------------------------------------------------------------
-
-function toggleFullScreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else frame.requestFullscreen().catch(() => {});
-  focusKeyboard();
-}
-document.addEventListener('fullscreenchange', () => setTimeout(layout, 0));
 
 function savePictureHere() {
   savePicture();
   focusKeyboard();
 }
 
-function downloadHistory() {
-  download(storedHistory(), page.history, 'application/octet-stream');
+// The download never saves an empty file: with no trial stored yet it says so.
+async function downloadHistory() {
   focusKeyboard();
+  let offered;
+  try {
+    offered = await historyOffered();
+  } catch (error) {
+    say(`O histórico guardado não pôde ser lido: ${error}`);
+    return;
+  }
+  if (offered.bytes.length === 0) {
+    say(`Ainda não há ensaios guardados em ${offered.name} neste navegador.`);
+    return;
+  }
+  download(offered.bytes, offered.name, 'application/octet-stream');
 }
 
+function restart() { location.reload(); }
+
 listen({fullScreen: toggleFullScreen, savePicture: savePictureHere, anyKey: startAudio});
-frame.addEventListener('pointerdown', () => { startAudio(); keyboard.focus(); });
+keepKeyboard();
+frame.addEventListener('pointerdown', startAudio);
+offerTouchKeys(startAudio);
 offerListerTools(frame);
 for (const [id, action] of [['full-screen', toggleFullScreen], ['save-picture', savePictureHere],
-                            ['download-history', downloadHistory]]) {
+                            ['download-history', downloadHistory], ['restart', restart]]) {
   const button = document.getElementById(id);
   if (button) button.addEventListener('click', action);
 }
@@ -70,10 +87,11 @@ async function prepareFiles() {
   await prepareClass();
   const FS = Module.FS;
   FS.mkdir(dataFolder);
-  for (const name of dataFiles) {
-    const response = await fetch(`data/${name}`);
-    if (response.ok) FS.writeFile(`${dataFolder}/${name}`, new Uint8Array(await response.arrayBuffer()));
-  }
+  const [contents, catalogueBytes] = await Promise.all([Promise.all(dataFetched), catalogue]);
+  dataFiles.forEach((name, i) => {
+    if (contents[i]) FS.writeFile(`${dataFolder}/${name}`, new Uint8Array(contents[i]));
+  });
+  giveCatalogue(Module, catalogueBytes);
   if (!enterListedFolder()) FS.chdir(storeFolder);
   Module.ENV.PATH = dataFolder;
 }
@@ -85,19 +103,35 @@ function started() {
   focusKeyboard();
 }
 
+// Once the files are stored: the end told, and a button to start the program again (which
+// the keyboard's Enter presses too).
 function ended(status) {
   running = false;
   figures.exitStatus = status;
   closeAudio();
   storeFiles().then(trialsStored).then(() => {
+    leaveFullScreen();
     say(status === 0 ? 'O programa terminou.' : `O programa terminou com o estado ${status}.`);
+    const again = document.getElementById('restart');
+    again.hidden = false;
+    again.focus({preventScroll: true});
   });
 }
+
+// The program's end unwinds its stack with the run-time's ExitStatus. An end inside a wait
+// (the program's own end comes after a key) throws it out of the promise that resumed the
+// program, where nothing can catch it: it is the program's end, not an error of the page.
+window.addEventListener('unhandledrejection', e => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
 
 // A closed tab runs no more callbacks: the program is ended as a closed window ends it (the
 // trial whose verdict is shown is finished), and what it writes then is kept at once.
 window.addEventListener('pagehide', () => {
-  if (!running) return;
+  if (!running) {
+    letGoOfStore();
+    return;
+  }
   try {
     Module._verdanto_page_going();
   } catch (error) {
@@ -107,7 +141,11 @@ window.addEventListener('pagehide', () => {
   // is pending.
   halt();
   if (running) ended(0);
+  letGoOfStore();
 });
+
+// A page the browser kept as it went and shows again has no program any more: it starts anew.
+window.addEventListener('pageshow', e => { if (e.persisted) location.reload(); });
 
 // Each store of the files is followed, in class mode, by sending the trials it added.
 function storeAndSend() {

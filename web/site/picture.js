@@ -18,16 +18,21 @@ let image = null;
 let pixels32 = null;
 let border = null;
 
-// The picture at 4:3, as large as the page allows, at a whole number of screen pixels per
-// framebuffer column, so that no column is wider than another.
+// The picture at 4:3, as large as the page allows. Where the room holds two whole screen pixels
+// per framebuffer column or more, the picture takes the largest whole number of them, so that
+// no column is wider than another and every line stays sharp. In less room (a phone, a small
+// window) it fills the room, filtered, as the window fills its own: a whole factor of one
+// would leave up to half the room empty and the text too small to read.
 export function layout() {
   if (!screen.width) return;
   const ratio = window.devicePixelRatio || 1;
   const room = frame.getBoundingClientRect();
   const roomWidth = Math.floor(room.width * ratio), roomHeight = Math.floor(room.height * ratio);
   const fit = Math.min(roomWidth, Math.floor(roomHeight * 4 / 3));
-  const scale = fit >= screen.width ? Math.floor(fit / screen.width) : fit / screen.width;
-  const width = screen.width * scale;
+  const whole = Math.floor(fit / screen.width);
+  const sharp = whole >= 2 || fit === screen.width;
+  const width = whole >= 2 ? screen.width * whole : fit;
+  screen.classList.toggle('filtered', !sharp);
   screen.style.width = `${width / ratio}px`;
   screen.style.height = `${width * 3 / 4 / ratio}px`;
 }

@@ -7,7 +7,10 @@
 //   stored()            no store is pending (the page's face for automation)
 //   keepFilesNow()      for the program while the page goes away
 //   storedHistory()     the bytes of the page's history file in the folder (empty if none)
+//   historyToDownload() resolves to the history as stored now, also on a page that waits for
+//                       another tab (below); empty when nothing is stored yet
 //   holdStore()         resolves once this page may hold the folder (below)
+//   letGoOfStore()      as the page goes, after keepFilesNow: the folder (or the wait) let go
 //   toBase64(bytes), fromBase64(text)   bytes as text, for the browser's text storage
 // A store writes the page's whole copy of the folder, removing what the copy lacks: so a
 // lister, which only reads, never stores, and one simulation page at a time holds the folder.
@@ -85,30 +88,78 @@ async function takeKeptFiles() {
   localStorage.removeItem(keptKey);
 }
 
+let prepared = false;   // the folder holds what the storage holds, and this page may store it
+
 export async function prepareStore() {
   Module.FS.mkdir(storeFolder);
   Module.FS.mount(Module.IDBFS, {}, storeFolder);
   await syncStore(true);
   await takeKeptFiles();
+  prepared = true;
+}
+
+// The page's history file as the storage holds it, read past the program's file system (which
+// a page that waits does not have yet) and without a change to it: the folder's database keeps
+// each file by its path in the folder, its bytes as the record's contents.
+function historyInStorage() {
+  return new Promise((resolve, reject) => {
+    let neverStored = false;
+    const opening = indexedDB.open(storeFolder);
+    opening.onupgradeneeded = () => { neverStored = true; opening.transaction.abort(); };
+    opening.onerror = () => neverStored ? resolve(new Uint8Array(0)) : reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const fileData = 'FILE_DATA';
+      if (!db.objectStoreNames.contains(fileData)) { db.close(); resolve(new Uint8Array(0)); return; }
+      const get = db.transaction([fileData], 'readonly').objectStore(fileData).get(`${storeFolder}/${page.history}`);
+      get.onerror = () => { db.close(); reject(get.error); };
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? new Uint8Array(get.result.contents) : new Uint8Array(0));
+      };
+    };
+  });
+}
+
+// What a closed tab kept of the page's history file and no page has taken yet, or null.
+function keptHistory() {
+  const kept = JSON.parse(localStorage.getItem(keptKey) || '{}')[page.history];
+  return kept === undefined ? null : fromBase64(kept);
+}
+
+export async function historyToDownload() {
+  if (prepared) return storedHistory();
+  return keptHistory() || await historyInStorage();
 }
 
 // A simulation page holds the stored folder for as long as it is open. A second one (another
 // tab of this site, of either edition) waits until the first is closed and then starts over
 // the files the first one left: two copies stored in turn would undo each other's trials.
+// A page lets go of the folder (or of its wait) itself as it goes, once what its program wrote
+// is kept: a browser may keep a closed page's document a while longer (beside the site's
+// service worker), and with it a hold that would keep every other tab waiting.
 const waitingMessageMs = 300;
+const going = new AbortController();
+let letGo = () => {};
+
 export function holdStore() {
   if (isLister || !navigator.locks) return Promise.resolve();
   return new Promise(granted => {
     const told = setTimeout(() => {
       clearMessages();
       say('À espera: o VERDANTO está aberto noutro separador deste navegador. ' +
-          'Feche-o para continuar aqui.');
+          'Fecha-o para continuares aqui.');
     }, waitingMessageMs);
-    navigator.locks.request('verdanto-store', () => {
+    navigator.locks.request('verdanto-store', {signal: going.signal}, () => {
       clearTimeout(told);
       clearMessages();
       granted();
-      return new Promise(() => {});   // held until the page goes
-    });
+      return new Promise(release => { letGo = release; });   // held until the page goes
+    }).catch(() => {});   // the wait ended as the page went
   });
+}
+
+export function letGoOfStore() {
+  going.abort();
+  letGo();
 }

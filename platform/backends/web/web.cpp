@@ -30,6 +30,7 @@ uint64_t last_yield_us = 0;
 
 std::string open(dos::program_kind kind) {
     page::started(kind == dos::program_kind::text);
+    last_yield_us = steady_now_us();  // the page ran until the program started
     return {};
 }
 
@@ -119,14 +120,24 @@ void report_waiting(pump_kind kind, uint64_t frame_due) {
 // (the program's end still pumps).
 bool page_going = false;
 
+// Output being written (console output pumps with no sleep asked) is shown when the program
+// next waits, or once a frame while the output goes on longer: a page of text written field
+// by field then reaches the canvas as one frame, as a terminal shows it at its next read, and
+// the writing never waits for a frame to come.
+bool output_may_go_on(pump_kind kind, uint64_t sleep_until_us) {
+    return kind == pump_kind::events && sleep_until_us == 0 &&
+           steady_now_us() - last_yield_us < yield_interval_us;
+}
+
 void pump(pump_kind kind, uint64_t sleep_until_us) {
-    if (page_going) return;
+    if (page_going || output_may_go_on(kind, sleep_until_us)) return;
     take_keys();
     uint64_t frame_due = show_if_due();
     report_waiting(kind, frame_due);
     uint64_t now = steady_now_us();
     uint64_t until = sleep_until_us;
-    if (frame_due && (until == 0 || frame_due < until)) until = frame_due;
+    if (frame_due && kind != pump_kind::events && (until == 0 || frame_due < until))
+        until = frame_due;
     if (kind == pump_kind::key_wait && !frame_due && dos::internal::key_buffer_empty()) {
         // Blocked on a key with everything shown: only a key can change what comes next, and
         // a key wakes the wait, so the page need not wake the program before one comes.
