@@ -11,7 +11,7 @@ namespace {
 
 int site_folder = -1;
 constexpr std::size_t longest_part = 100;
-constexpr int deepest = 4;
+constexpr int deepest = 8;  // parts of a path, the site's deepest file well inside
 
 struct known_type {
     const char *ending, *type;
