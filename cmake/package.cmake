@@ -12,7 +12,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "ingredients, and the plant grows on a metre scale beside the world record, or\n"
     "wilts. Every trial goes to a history file that the teacher lists page by\n"
     "page. Two editions (growsim1, growsim2) and their listers (reslist1,\n"
-    "reslist2), in Portuguese.")
+    "reslist2), in Portuguese, with verdanto-report for the teacher's\n"
+    "spreadsheets and verdanto-server, a service that serves the programs'\n"
+    "web pages to a class and keeps every pupil's trials in one class folder.")
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

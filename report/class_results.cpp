@@ -150,6 +150,7 @@ std::string add_history(class_results &out, class_file file, const block_reader 
         file.shown_name, settings, read, UINT64_MAX,
         [&](const trial_fields &f, uint64_t index) {
             class_trial t = decoded(f, settings, file_index, index);
+            t.received = received_time(file.received, static_cast<int64_t>(index * settings.record_size), f.bytes);
             const auto [at, added] =
                 out.pupil_of.try_emplace(pupil_key(f), static_cast<uint32_t>(out.pupils.size()));
             if (added) {
@@ -192,6 +193,8 @@ std::string replay_trials(const class_results &results, const std::vector<block_
             file.shown_name, *file.settings, readers[i], file.trials,
             [&](const trial_fields &f, uint64_t index) {
                 class_trial t = decoded(f, *file.settings, static_cast<uint32_t>(i), index);
+                t.received = received_time(
+                    file.received, static_cast<int64_t>(index * file.settings->record_size), f.bytes);
                 const auto at = results.pupil_of.find(pupil_key(f));
                 if (at == results.pupil_of.end()) {
                     if (changed.empty()) changed = "?";

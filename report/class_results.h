@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/history_reading.h"
+#include "report/received_times.h"
 #include "sim/edition.h"
 
 // What the page shows of a large class; the CSV and the workbook hold everything.
@@ -37,6 +38,7 @@ struct class_trial {
     bool grew;              // above 1 m: "cres. até ..." on the screen
     bool flower;            // drawn with a flower head
     bool beat_record;       // above the world record of 7.760 m
+    int64_t received = -1;  // when the class server received it (seconds since 1970 UTC)
 };
 
 struct class_file {
@@ -48,6 +50,7 @@ struct class_file {
     uint64_t torn_tail = 0;  // bytes of an incomplete last record, left out
     bool modified_known = false;
     int64_t modified = 0;  // last change, seconds since 1970 UTC
+    received_by_offset received;  // the class server's journal beside the file, when given
 };
 
 // One pupil on one problem of one edition.

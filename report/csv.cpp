@@ -42,7 +42,8 @@ std::string write_csv(const class_results &results, const trial_walk &walk,
                       const csv_style &style, const text_sink &sink) {
     buffered_sink out(sink);
     out << byte_order_mark;
-    for (std::size_t i = 0; i < trial_columns; ++i) {
+    const std::size_t columns = trial_columns_of(results);
+    for (std::size_t i = 0; i < columns; ++i) {
         if (i > 0) out << style.separator;
         put_cell(out, trial_column_titles[i], true, style);
     }
@@ -50,7 +51,7 @@ std::string write_csv(const class_results &results, const trial_walk &walk,
     trial_cell cells[trial_columns];
     return walk([&](const class_trial &t) {
         trial_cells(results, t, style.decimal_mark, cells);
-        for (std::size_t i = 0; i < trial_columns; ++i) {
+        for (std::size_t i = 0; i < columns; ++i) {
             if (i > 0) out << style.separator;
             put_cell(out, cells[i].text, cells[i].kind == cell_kind::text, style);
         }

@@ -38,6 +38,7 @@ record_view view_of(const char *record) {
         field(offsetof(Record, ingr_C), sizeof(Record::ingr_C)),
         field(offsetof(Record, prob), sizeof(Record::prob)),
         field(offsetof(Record, pontuacao), sizeof(Record::pontuacao)),
+        std::string_view(record, sizeof(Record)),
     };
     return {f, ends};
 }

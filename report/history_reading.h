@@ -16,6 +16,7 @@
 // The texts of one record, each up to its first NUL, in code page 437 as stored.
 struct trial_fields {
     std::string_view nro, nome, ingr_A, ingr_B, ingr_C, prob, pontuacao;
+    std::string_view bytes;  // the whole record
 };
 
 // The edition a file name tells (histori1.dat, HISTORI2.DAT, histori1-pc3.dat: the last part of

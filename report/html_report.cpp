@@ -126,7 +126,8 @@ void class_section(buffered_sink &out, const class_results &r, std::size_t shown
     out << "</section>\n";
 }
 
-void pupil_section(buffered_sink &out, const pupil_results &p) {
+// with_received: the class server's times are known, and each trial shows when it arrived.
+void pupil_section(buffered_sink &out, const pupil_results &p, bool with_received) {
     out << "<section class=\"pupil\">\n<div class=\"keep\">\n<h2>" << heading_of(p) << "</h2>\n<p>"
         << trials_text(p.trials) << "; melhor altura: " << best_text(p.best) << " ("
         << problem_name(p.best_edition, p.best_problem) << "); flor: " << yes_no(p.flower)
@@ -143,15 +144,17 @@ void pupil_section(buffered_sink &out, const pupil_results &p) {
             << "</td></tr>\n";
     out << "</table>\n" << trials_chart(p) << "\n</div>\n<table>\n<thead><tr><th>Ensaio</th>"
         << "<th>Ficheiro</th><th>Registo</th><th>Problema</th><th>A</th><th>B</th><th>C</th>"
-        << "<th>Resultado</th><th>Altura (m)</th></tr></thead>\n";
+        << "<th>Resultado</th><th>Altura (m)</th>" << (with_received ? "<th>Recebido</th>" : "")
+        << "</tr></thead>\n";
     for (const class_trial &t : p.kept) {
         out << "<tr><td class=\"n\">" << std::to_string(t.ensaio) << "</td><td class=\"n\">"
             << std::to_string(t.file + 1) << "</td><td class=\"n\">" << std::to_string(t.place)
             << "</td><td>" << program_of(t.edition) << ", " << std::to_string(t.problem)
             << (t.at_random ? " (ao acaso)" : "") << "</td><td class=\"n\">" << escaped(t.a)
             << "</td><td class=\"n\">" << escaped(t.b) << "</td><td class=\"n\">" << escaped(t.c)
-            << "</td><td>" << verdict_text(t) << "</td><td class=\"n\">" << metres_text(t.height)
-            << "</td></tr>\n";
+            << "</td><td>" << verdict_text(t) << "</td><td class=\"n\">" << metres_text(t.height);
+        if (with_received) out << "</td><td>" << (t.received >= 0 ? date_text(t.received) : "");
+        out << "</td></tr>\n";
     }
     out << "</table>\n";
     if (p.kept.size() < p.trials)
@@ -178,7 +181,8 @@ void write_html_report(const class_results &r, const text_sink &sink) {
         const std::size_t shown = std::min(r.pupils.size(), page_pupils);
         problems_section(out, r);
         class_section(out, r, shown);
-        for (std::size_t i = 0; i < shown; ++i) pupil_section(out, r.pupils[r.pupil_order[i]]);
+        for (std::size_t i = 0; i < shown; ++i)
+            pupil_section(out, r.pupils[r.pupil_order[i]], trial_columns_of(r) == trial_columns);
     }
     out << "</body>\n</html>\n";
 }

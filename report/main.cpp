@@ -17,6 +17,7 @@
 #include "report/html_report.h"
 #include "report/messages.h"
 #include "report/options.h"
+#include "report/received_times.h"
 #include "report/shown_text.h"
 #include "report/workbook.h"
 
@@ -66,6 +67,39 @@ block_reader reader_of(int fd) {
     };
 }
 
+// The class server's journal beside a history, when there is one: the times it received the
+// trials. A journal that cannot be read gives no times; the trials are read all the same.
+received_by_offset journal_beside(const std::string &opened) {
+    received_by_offset times;
+    const std::string name = journal_name(opened);
+    const dos::regular_file_open j =
+        dos::open_regular_file(name.c_str(), dos::regular_file_access::read, false);
+    if (j.fd < 0) return times;
+    std::string text;
+    char block[1 << 16];
+    for (long long got; (got = dos::read_block(j.fd, block, sizeof block)) > 0;)
+        text.append(block, static_cast<std::size_t>(got));
+    dos::close_file(j.fd);
+    each_journal_line(text, [&](const std::string &, int, const received_trial &e) {
+        times[e.offset] = e;
+    });
+    return times;
+}
+
+// The histories of a class folder (--folder): those of both editions that are there.
+void add_folder_histories(report_options &options) {
+    for (const std::string &folder : options.folders)
+        for (const edition_settings &e : edition_table) {
+            const std::string name = folder + "/" + e.history_file;
+            if (dos::regular_file_open f =
+                    dos::open_regular_file(name.c_str(), dos::regular_file_access::read, false);
+                f.fd >= 0) {
+                dos::close_file(f.fd);
+                options.files.push_back(name);
+            }
+        }
+}
+
 // Reads every file into the results; says each refusal. False when one was refused.
 bool read_class(const report_options &options, class_results &results,
                 std::vector<input> &inputs) {
@@ -86,6 +120,7 @@ bool read_class(const report_options &options, class_results &results,
             if (in.opened != name) file.link_to = escaped_utf8(in.opened);
             file.modified_known = true;
             file.modified = in.facts.modified_seconds;
+            file.received = journal_beside(in.opened);
             refused = add_history(results, std::move(file), reader_of(fd));
             dos::close_file(fd);
         }
@@ -161,6 +196,7 @@ int main(int argc, char **argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
+    add_folder_histories(options);
     if (output_is_an_input(options)) return status_bad_options;
 
     class_results results;

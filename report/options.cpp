@@ -24,6 +24,8 @@ const char *usage_text() {
         "                     each pupil's trials and charts\n"
         "  -t, --title=TEXT   the class's name, as the title of the page and the workbook\n"
         "  -e, --edition=N    read files whose name does not tell the edition as edition N (1, 2)\n"
+        "  -f, --folder=DIR   read the class folder DIR: its histori1.dat and histori2.dat, and\n"
+        "                     when the class server kept them, the times it received the trials\n"
         "  -o, --output=FILE  write to FILE (\"-\": standard output, the default); a file is\n"
         "                     replaced only once complete, a FIFO or a device written into\n"
         "  -h, --help         show this help and end\n"
@@ -88,6 +90,10 @@ std::string parse_options(const std::vector<std::string> &args, report_options &
             if (!take_value(args, i, name_length(arg, "--output"), value) || value.empty())
                 return dos::translated("--output needs a file name");
             out.output = value;
+        } else if (is_option(arg, "-f", "--folder")) {
+            if (!take_value(args, i, name_length(arg, "--folder"), value) || value.empty())
+                return dos::translated("--folder needs a folder");
+            out.folders.push_back(value);
         } else if (is_option(arg, "-t", "--title")) {
             if (!take_value(args, i, name_length(arg, "--title"), value))
                 return dos::translated("--title needs a text");
@@ -99,7 +105,7 @@ std::string parse_options(const std::vector<std::string> &args, report_options &
     if (out.help) return "";
     if (out.kind != output_kind::csv && out.semicolons)
         return dos::translated("--semicolon is for the CSV, not for --html or --xlsx");
-    if (out.files.empty()) return dos::translated("no history file given");
+    if (out.files.empty() && out.folders.empty()) return dos::translated("no history file given");
     // A CSV or page written under a history file's name would replace the pupils' trials.
     if (!out.output.empty() && edition_from_name(out.output))
         return message(

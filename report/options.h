@@ -16,6 +16,7 @@ struct report_options {
     std::string title;                           // of the class, on the page and the workbook
     bool help = false;
     std::vector<std::string> files;
+    std::vector<std::string> folders;  // class folders (--folder): their histories are read
 };
 
 // Reads the arguments after the program name. Returns "" and fills out, or the message for a

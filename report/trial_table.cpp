@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "report/dates.h"
 #include "sim/decimal_text.h"
 #include "sim/growth_formula.h"
 
@@ -34,6 +35,12 @@ trial_cell height(double metres, char decimal_mark) {
 
 }  // namespace
 
+std::size_t trial_columns_of(const class_results &results) {
+    for (const class_file &f : results.files)
+        if (!f.received.empty()) return trial_columns;
+    return trial_columns - 1;
+}
+
 const char *yes_no(bool value) { return value ? "sim" : "não"; }
 
 void trial_cells(const class_results &results, const class_trial &t, char decimal_mark,
@@ -55,6 +62,8 @@ void trial_cells(const class_results &results, const class_trial &t, char decima
         height(t.height, decimal_mark),
         text(yes_no(t.flower)),
         text(yes_no(t.beat_record)),
+        // When the class server received it; empty for a trial a native session wrote.
+        text(t.received >= 0 ? date_text(t.received) : ""),
     };
     static_assert(std::size(row) == trial_columns);
     for (std::size_t i = 0; i < trial_columns; ++i) cells[i] = std::move(row[i]);

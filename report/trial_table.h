@@ -19,8 +19,13 @@ struct trial_cell {
 inline constexpr const char *trial_column_titles[] = {
     "Ficheiro", "Edição", "Registo",  "Número",    "Nome",       "Ensaio", "Problema", "Ao acaso",
     "A",        "B",      "C",        "Resultado", "Altura (m)", "Flor",   "Recorde mundial",
+    "Recebido",
 };
 inline constexpr std::size_t trial_columns = std::size(trial_column_titles);
+
+// The columns a class's table has: the last, when the class server received the trials, only
+// when a file was read with the server's journal beside it.
+std::size_t trial_columns_of(const class_results &results);
 
 // The cells of one trial, in the order of the titles.
 void trial_cells(const class_results &results, const class_trial &t, char decimal_mark,

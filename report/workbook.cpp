@@ -46,9 +46,10 @@ void put_number(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, double value
 
 template <std::size_t N>
 lxw_worksheet *sheet_with_titles(lxw_workbook *book, const std::string &name,
-                                 const char *const (&titles)[N], const formats &f) {
+                                 const char *const (&titles)[N], const formats &f,
+                                 std::size_t columns = N) {
     lxw_worksheet *sheet = workbook_add_worksheet(book, name.c_str());
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < columns; ++i) {
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i), titles[i], f.title);
     }
     worksheet_freeze_panes(sheet, 1, 0);
@@ -156,8 +157,9 @@ std::string trials_sheets(lxw_workbook *book, const class_results &r, const tria
     std::size_t part = 0;
     lxw_row_t row = rows_per_sheet;
     trial_cell cells[trial_columns];
+    const std::size_t columns = trial_columns_of(r);
     auto new_sheet = [&] {
-        sheet = sheet_with_titles(book, trials_sheet_name(part++), trial_column_titles, f);
+        sheet = sheet_with_titles(book, trials_sheet_name(part++), trial_column_titles, f, columns);
         worksheet_set_column(sheet, 0, 0, text_column_width, nullptr);
         worksheet_set_column(sheet, 4, 4, text_column_width, nullptr);
         row = 1;
@@ -166,7 +168,7 @@ std::string trials_sheets(lxw_workbook *book, const class_results &r, const tria
     return walk([&](const class_trial &t) {
         if (row >= rows_per_sheet) new_sheet();
         trial_cells(r, t, '.', cells);
-        for (std::size_t i = 0; i < trial_columns; ++i) {
+        for (std::size_t i = 0; i < columns; ++i) {
             const trial_cell &c = cells[i];
             const auto col = static_cast<lxw_col_t>(i);
             if (c.kind == cell_kind::text)

@@ -46,12 +46,3 @@ void three_decimal_text(double value, char *out, std::size_t size) {
     }
     out[at] = '\0';
 }
-
-#if defined(VERDANTO_EDITION)
-long whole_records_end(std::FILE *file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(file);
-    if (length < 0) return -1;
-    return length - length % static_cast<long>(sizeof(dados_aluno));
-}
-#endif

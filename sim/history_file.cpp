@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dos/translation.h"
+#include "sim/score_table.h"
 #include "sim/waiting_trials.h"
 
 dados_aluno aluno{};
@@ -35,31 +36,21 @@ const char *history_name() { return edition().history_file; }
                dos::error_text(errno));
 }
 
-// In its turn: nobody else writes, so a piece behind the last whole record is what a session
-// that died while writing left, and cutting back touches only this session's own bytes. The
-// offset the record went to, or -1 with the reason when it is not in the file.
+// In the session's turn: the offset the record went to, or -1 with the reason.
 long append_whole_record(const dados_aluno &record, const char **reason) {
-    const long end = whole_records_end(history);
-    if (end < 0 || std::fseek(history, end, SEEK_SET) != 0) {
-        *reason = dos::error_text(errno);
-        return -1;
+    return append_record(history, &record, sizeof record, history_name(), reason);
+}
+
+// A trial that waited goes in, and its result enters the score table as the trial screen
+// entered it: unless the table already has it, saved in the turn the trial screen had.
+long append_waiting_record(const dados_aluno &record, const char **reason) {
+    const long offset = append_whole_record(record, reason);
+    if (offset >= 0 && edition().has_score_table) {
+        const double score = score_shown(record.prob, record.ingr_A, record.ingr_B, record.ingr_C);
+        if (score > 0 && !score_entered(score, record.nro, record.nome))
+            merge_score(score, record.nro, record.nome, nullptr);
     }
-    errno = 0;
-    const std::size_t written = std::fwrite(&record, sizeof record, 1, history);
-    const int fd = dos::fileno(history);
-    if (written != 1 || std::fflush(history) != 0) {
-        *reason = errno ? dos::error_text(errno) : dos::translated("short write");
-        std::clearerr(history);
-        dos::chsize(fd, end);
-        return -1;
-    }
-    if (dos::commit(fd) != 0 && errno != EINVAL) {
-        // The record is written but may not be on the disk; cutting it would not make it
-        // safer, and writing it again later would make it twice.
-        dos::warn(dos::translated("%s: the trial could not be saved: %s\n"), history_name(),
-                  dos::error_text(errno));
-    }
-    return end;
+    return offset;
 }
 
 void tell_waiting_once(const char *folder) {
@@ -101,7 +92,7 @@ void give_waiting_trials_a_chance() {
     const shared_turn turn = begin_shared_turn();
     waiting_outcome outcome;
     if (turn != shared_turn::refused)
-        outcome = save_waiting(history, history_path.c_str(), append_whole_record);
+        outcome = save_waiting(history, history_path.c_str(), append_waiting_record);
     if (turn == shared_turn::locked) end_shared_turn();
     report(outcome);
     if (turn == shared_turn::refused || outcome.left > 0) {
@@ -133,11 +124,10 @@ void open_history_file() {
     give_waiting_trials_a_chance();
 }
 
-shared_turn begin_shared_turn() {
-    if (!history) {
-        refusal_errno = EBADF;
-        return shared_turn::refused;
-    }
+namespace {
+
+// The lock on the open history, waited for as begin_shared_turn says.
+shared_turn take_shared_turn() {
     // The whole file and beyond: the end, where the next record goes, is part of it.
     const int fd = dos::fileno(history);
     const unsigned wait_ms = turn_refused ? 0 : shared_files_wait_ms;
@@ -158,6 +148,43 @@ shared_turn begin_shared_turn() {
     waited_for_refusal = wait_ms > 0;
     turn_refused = true;
     return shared_turn::refused;
+}
+
+// The history at its name, in place of the one set aside; false with errno when it cannot be
+// opened (the session keeps the old one, and its trials wait).
+bool reopen_history() {
+    const char *not_regular = nullptr;
+    std::FILE *fresh =
+        dos::open_shared_file(history_name(), dos::shared_access::read_write, true, &not_regular);
+    if (!fresh) {
+        if (not_regular) errno = EEXIST;
+        return false;
+    }
+    std::setvbuf(fresh, nullptr, _IONBF, 0);
+    std::fclose(history);
+    history = fresh;
+    return true;
+}
+
+constexpr int reopen_tries = 3;  // a history set aside again at each try is given up on
+
+}  // namespace
+
+shared_turn begin_shared_turn() {
+    if (!history) {
+        refusal_errno = EBADF;
+        return shared_turn::refused;
+    }
+    for (int tries = 0;; ++tries) {
+        const shared_turn turn = take_shared_turn();
+        if (turn == shared_turn::refused || still_at_its_name(history, history_name())) return turn;
+        if (turn == shared_turn::locked) end_shared_turn();
+        if (tries == reopen_tries || !reopen_history()) {
+            refusal_errno = errno ? errno : EIO;
+            waited_for_refusal = false;
+            return shared_turn::refused;
+        }
+    }
 }
 
 void end_shared_turn() {
@@ -188,7 +215,7 @@ void append_trial() {
     }
     // The trials that wait go in first, so that the history keeps the order of the trials.
     const waiting_outcome earlier =
-        save_waiting(history, history_path.c_str(), append_whole_record);
+        save_waiting(history, history_path.c_str(), append_waiting_record);
     const char *reason = earlier.reason;
     bool in = false;
     if (earlier.left == 0) in = append_whole_record(aluno, &reason) >= 0;
@@ -202,12 +229,4 @@ void close_history_file() {
     give_waiting_trials_a_chance();
     std::fclose(history);
     history = nullptr;
-}
-
-void set_field(char *field, std::size_t width, const char *text, std::size_t text_width) {
-    if (width == 0) return;
-    std::size_t length = 0;
-    while (length + 1 < width && length < text_width && text[length] != '\0') ++length;
-    std::memcpy(field, text, length);
-    std::memset(field + length, 0, width - length);
 }

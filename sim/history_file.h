@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/dos/dos.h"
+#include "sim/class_files.h"
 #include "sim/trial_record.h"
 
 extern dados_aluno aluno;  // the current trial record, all zero at start
@@ -27,9 +28,6 @@ void open_history_file();
 void append_trial();
 void close_history_file();
 
-// How long a session waits for another session in the same folder to finish with the files.
-inline constexpr unsigned shared_files_wait_ms = 3000;
-
 // Sessions that share a folder take turns at its files: a turn is a lock on the history file,
 // held while one trial is appended, and while the score table is read again, merged and saved.
 enum class shared_turn {
@@ -37,6 +35,8 @@ enum class shared_turn {
     unlocked,  // the folder does not lock files: this session writes as if it were alone
     refused,   // another session kept the lock past the wait, or locking failed: write nothing
 };
+// A turn is had at the file at the history's name: when another file is there (the teacher set
+// the class's files aside and started new ones) the session opens it in place of its own.
 // Waits at most shared_files_wait_ms; after a refused turn, until a turn is had again, it only
 // tries, since whoever kept the lock that long is likely to keep it. The first time a folder
 // turns out not to lock files, standard error says so, once for the session.
@@ -44,8 +44,3 @@ shared_turn begin_shared_turn();
 void end_shared_turn();
 // Why the last begin_shared_turn was refused, in words for a message.
 const char *shared_turn_refusal();
-
-// Copies text into a fixed-width field, cut to width - 1 characters, zeroing the rest. The
-// text ends at its NUL or after text_width characters, whichever comes first, so that a
-// field of a file, which may have no NUL, can be the text.
-void set_field(char *field, std::size_t width, const char *text, std::size_t text_width = SIZE_MAX);

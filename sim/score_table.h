@@ -40,6 +40,23 @@ void save_score_table();
 // behind any equal score; the place it takes (1..5), or 0 when it does not enter.
 int insert_score(double rounded, const char *nro, const char *nome);
 
+// In the caller's turn at the class's files (held_elsewhere null): the table is read again
+// from the file, the result (already at three decimals) enters it when it beats the fifth
+// place, and a table it entered is saved. Without the turn (held_elsewhere says why) the
+// result enters the table in memory only, and standard error says it was not saved, nor is
+// it saved when the file could not be read again. The place it took (1..5), or 0. Every
+// program that enters results into a class's table goes through here.
+int merge_score(double rounded, const char *nro, const char *nome, const char *held_elsewhere);
+// Whether the table as the file holds it now has the place of this pupil with this score.
+bool score_entered(double rounded, const char *nro, const char *nome);
+
+// A height as the table keeps it: at three decimals, read back from its text.
+double rounded_score(double height);
+// The score a stored trial showed the pupil, from its problem (a digit, "3" or "3A") and
+// quantities as typed, through the growth formula as the trial screen ran it: the rounded
+// height of a plant that grew, 0 for one that did not or a problem that does not exist.
+double score_shown(const char *problem, const char *a, const char *b, const char *c);
+
 // Offers the current trial (nro, nome, current_height) to the table as the file holds it now,
 // read again under the lock that sessions sharing the folder take; a result that enters is
 // saved. When the lock cannot be had the result enters the table in memory only, and standard

@@ -3,9 +3,6 @@
 
 #include <cstdio>
 
-long whole_records_end(std::FILE *file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(file);
-    if (length < 0) return -1;
-    return length - length % static_cast<long>(sizeof(dados_aluno));
-}
+#include "sim/class_files.h"
+
+long whole_records_end(std::FILE *file) { return records_end(file, sizeof(dados_aluno)); }

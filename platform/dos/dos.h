@@ -177,6 +177,8 @@ struct file_identity {
     std::uint64_t device, inode;
 };
 int identity_of(int handle, file_identity *out);  // 0, or -1 with errno set
+// The file at path, itself when it is a link; 0, or -1 with errno set (ENOENT: nothing there).
+int identity_of_name(const char *path, file_identity *out);
 
 // The name in the current folder as a full path; null when the current folder is unknown.
 // The result lives until the next call of this or of searchpath.

@@ -123,4 +123,12 @@ int identity_of(int handle, file_identity *out) {
     return 0;
 }
 
+int identity_of_name(const char *path, file_identity *out) {
+    struct stat st {};
+    if (::lstat(path, &st) != 0) return -1;
+    out->device = static_cast<std::uint64_t>(st.st_dev);
+    out->inode = static_cast<std::uint64_t>(st.st_ino);
+    return 0;
+}
+
 }  // namespace dos

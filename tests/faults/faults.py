@@ -487,6 +487,16 @@ def case_lockwait():
         ok, n, data = whole_records(history, edition)
         check(ok and n == 1 and data[4:8] == (b"Kid\0" if edition == 2 else b"Kid3"),
               f"{prog}: the trial is in the history once ({len(data)} bytes)")
+        if edition == 1:
+            # The result the screen announced, which could not be saved then, enters the table
+            # with the trial, once, and the next start enters it no more.
+            result = data[67:77].split(b"\0")[0].rstrip(b"m")
+            table = open(os.path.join(d, "flor.pic"), "rb").read()
+            check(table[4:8] == b"Kid3" and table[40:50].split(b"\0")[0] == result,
+                  f"growsim1: the trial that waited entered the score table ({table[:60]!r})")
+            run(prog, QUIT_AT_ONCE[edition], d)
+            again = open(os.path.join(d, "flor.pic"), "rb").read()
+            check(again[50:54] != b"3  \0", f"growsim1: it entered once ({again[:110]!r})")
         shutil.rmtree(d)
 
 

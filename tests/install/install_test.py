@@ -74,9 +74,12 @@ with tempfile.TemporaryDirectory() as scratch:
                      f"man/pt/man1/{name}.1.gz"):
             if not os.path.isfile(os.path.join(share, path)):
                 failures.append(f"{path} is not installed")
-    # The report program, which has no menu entry, and its manual pages.
+    # The report program and the class server, which have no menu entry, their manual pages,
+    # and the server's unit.
     for path in ("bin/verdanto-report", "share/man/man1/verdanto-report.1.gz",
-                 "share/man/pt/man1/verdanto-report.1.gz"):
+                 "share/man/pt/man1/verdanto-report.1.gz", "bin/verdanto-server",
+                 "share/man/man1/verdanto-server.1.gz", "share/man/pt/man1/verdanto-server.1.gz",
+                 "lib/systemd/system/verdanto-server.service"):
         if not os.path.isfile(os.path.join(prefix, path)):
             failures.append(f"{path} is not installed")
     expect("icon sizes", sorted(os.listdir(os.path.join(share, "icons", "hicolor"))),

@@ -54,6 +54,33 @@ class Report(unittest.TestCase):
             # The torn record that the CSV leaves out is said on standard error.
             self.assertEqual(r.stderr, TORN_NOTE)
 
+    def test_a_class_folder_with_the_servers_journal_gives_the_times_received(self):
+        """--folder reads both histories; the journal beside a history gives the time of the
+        records whose bytes it names, and no time to a record its offset no longer holds."""
+        h1 = read(self.path("histori1.dat"))
+        fnv = lambda b: __import__("functools").reduce(
+            lambda h, c: ((h ^ c) * 1099511628211) % (1 << 64), b, 14695981039346656037)
+        when = 1798268640  # 2026-12-26 07:04 UTC
+        with open(self.path("histori1.received"), "w") as j:
+            j.write(f"p-1-0 1 0 {when} {fnv(h1[:77]):016x}\n")
+            j.write(f"p-1-1 1 77 {when + 60} {fnv(b'not the record'):016x}\n")
+            j.write("forged line\n")
+        env = dict(os.environ, TZ="UTC")
+        by_folder = run("--folder", ".", cwd=self.dir, env=env)
+        self.assertEqual(by_folder.returncode, 0, by_folder.stderr)
+        rows = by_folder.stdout.decode("utf-8-sig").split("\r\n")
+        self.assertTrue(rows[0].endswith(",Recorde mundial,Recebido"), rows[0])
+        self.assertTrue(rows[1].startswith("./histori1.dat,1,1,") and rows[1].endswith(",2026-12-26 07:04"), rows[1])
+        self.assertTrue(rows[2].endswith(","), rows[2])
+        self.assertTrue(any(r.startswith("./histori2.dat,2,") for r in rows))
+        page = run("--html", "--folder", ".", cwd=self.dir, env=env).stdout.decode()
+        self.assertIn("<th>Recebido</th>", page)
+        self.assertIn("<td>2026-12-26 07:04</td></tr>", page)
+        # Without a journal beside any file the columns are as they always were.
+        os.remove(self.path("histori1.received"))
+        plain = run("histori1.dat", "histori2.dat", cwd=self.dir)
+        self.assertEqual(plain.stdout, expected("expected-comma.csv"))
+
     def test_output_file_is_replaced_only_when_complete(self):
         out = self.path("turma.csv")
         r = run("-o", out, "histori1.dat", "histori2.dat", cwd=self.dir)

@@ -8,7 +8,7 @@ code no longer has.
 import glob, os, subprocess, sys, tempfile
 
 source = sys.argv[1]
-files = sorted(p for folder in ("sim", "toolkit", "lister", "platform", "report")
+files = sorted(p for folder in ("sim", "toolkit", "lister", "platform", "report", "server")
                for ext in ("cpp", "h")
                for p in glob.glob(os.path.join(source, folder, "**", f"*.{ext}"), recursive=True))
 catalogue = os.path.join(source, "po", "pt.po")

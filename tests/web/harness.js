@@ -257,6 +257,6 @@ function playHeadless(program, keys, {files = {}, without = [], snapshot = null}
 }
 
 module.exports = {
-  serveSite, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
+  serveSite, freePort, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
   storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site, watchErrors, pageErrors, phone,
 };

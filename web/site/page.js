@@ -12,11 +12,14 @@
 //                        is read
 //   figures.exitStatus   null while the program runs, its exit status once it has ended
 //   stored()             no store of the files to the browser's storage is pending
+//   classStatus()        in class mode, the trials sent to the class server and not yet
+//                        (class.js)
 // Measuring: the tests and the figures script install window.verdantoMeasuring before the
 // page's scripts run; the picture and the keys call its frameShown(ms), keyPressed(ms),
 // keyTaken(pressedMs) and waiting(sinceMs). A page without it measures nothing.
 'use strict';
 
+import {classStatus, prepareClass, trialsStored} from './class.js';
 import {bell, closeAudio, startAudio, tone} from './speaker.js';
 import {catalogue, giveCatalogue} from './language.js';
 import {download, say} from './messages.js';
@@ -81,6 +84,7 @@ for (const [id, action] of [['full-screen', toggleFullScreen], ['save-picture', 
 
 async function prepareFiles() {
   await prepareStore();
+  await prepareClass();
   const FS = Module.FS;
   FS.mkdir(dataFolder);
   const [contents, catalogueBytes] = await Promise.all([Promise.all(dataFetched), catalogue]);
@@ -105,7 +109,7 @@ function ended(status) {
   running = false;
   figures.exitStatus = status;
   closeAudio();
-  storeFiles().then(() => {
+  storeFiles().then(trialsStored).then(() => {
     leaveFullScreen();
     say(status === 0 ? 'O programa terminou.' : `O programa terminou com o estado ${status}.`);
     const again = document.getElementById('restart');
@@ -143,9 +147,18 @@ window.addEventListener('pagehide', () => {
 // A page the browser kept as it went and shows again has no program any more: it starts anew.
 window.addEventListener('pageshow', e => { if (e.persisted) location.reload(); });
 
+// Each store of the files is followed, in class mode, by sending the trials it added.
+function storeAndSend() {
+  return storeFiles().then(stored => {
+    if (stored) trialsStored();
+    return stored;
+  });
+}
+
 window.verdanto = {
-  show, wait, takeKey, waiting, tone, bell, started, storeFiles, keepFilesNow,   // the program's
-  ready, figures, stored,                                                        // automation's
+  show, wait, takeKey, waiting, tone, bell, started, keepFilesNow,   // the program's
+  storeFiles: storeAndSend,
+  ready, figures, stored, classStatus,                               // automation's
 };
 
 window.Module = {
