@@ -49,7 +49,7 @@ lxw_worksheet *sheet_with_titles(lxw_workbook *book, const std::string &name,
                                  const char *const (&titles)[N], const formats &f,
                                  std::size_t columns = N) {
     lxw_worksheet *sheet = workbook_add_worksheet(book, name.c_str());
-    for (std::size_t i = 0; i < columns; ++i) {
+    for (std::size_t i = 0; i < columns && i < N; ++i) {
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i), titles[i], f.title);
     }
     worksheet_freeze_panes(sheet, 1, 0);

@@ -14,6 +14,23 @@ files = sorted(p for folder in ("sim", "toolkit", "lister", "platform", "report"
 catalogue = os.path.join(source, "po", "pt.po")
 failures = []
 
+
+def messages_of(po_text):
+    """The English messages of a catalogue's entries, each joined from all its lines (a long
+    message is written as msgid "" followed by its parts), the header's empty one left out."""
+    messages, current = [], None
+    for line in po_text.splitlines():
+        line = line.removeprefix("#~ ")
+        if line.startswith("msgid "):
+            current = [line[len("msgid "):]]
+            messages.append(current)
+        elif line.startswith('"') and current is not None:
+            current.append(line)
+        else:
+            current = None
+    joined = ("".join(part[1:-1] for part in parts) for parts in messages)
+    return [m for m in joined if m]
+
 with tempfile.TemporaryDirectory() as scratch:
     template = os.path.join(scratch, "verdanto.pot")
     subprocess.run(["xgettext", "--language=C++", "--from-code=UTF-8", "--keyword=translated",
@@ -29,9 +46,8 @@ with tempfile.TemporaryDirectory() as scratch:
                             ("--only-obsolete", "is no longer in the code")):
         listed = subprocess.run(["msgattrib", attribute, "--no-wrap", merged],
                                 capture_output=True, text=True, check=True).stdout
-        for line in listed.splitlines():
-            if line.startswith(("msgid ", "#~ msgid ")) and line not in ('msgid ""', '#~ msgid ""'):
-                failures.append(f"{line.split(' ', 1 + line.startswith('#~'))[-1]} {what}")
+        for message in messages_of(listed):
+            failures.append(f"{message!r} {what}")
     checked = subprocess.run(["msgfmt", "--check", "-o", os.devnull, catalogue],
                              capture_output=True, text=True)
     if checked.returncode != 0:

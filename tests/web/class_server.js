@@ -11,22 +11,53 @@ const path = require('path');
 const h = require('./harness');
 
 const nativeBuild = process.env.VERDANTO_NATIVE_BUILD || path.join(__dirname, '..', '..', 'build');
-const serverProgram = path.join(nativeBuild, 'server', 'verdanto-server');
-const faultLibrary = path.join(nativeBuild, 'tests', 'faults', 'liblock_faults.so');
+const builtServer = path.join(nativeBuild, 'server', 'verdanto-server');
+const builtFaultLibrary = path.join(nativeBuild, 'tests', 'faults', 'liblock_faults.so');
 const recordSize = {1: 77, 2: 76};
 const asRoot = process.getuid && process.getuid() === 0;
 const nobody = 65534;
 
-// Why the server cannot be started here, or false: run by root, it runs as nobody, who must
-// reach the program, the site and the scratch folder (a checkout under /root is out of reach).
+// Whether the server's user (run by root, the server runs as nobody) reaches the program, the
+// site and the scratch folders.
+function nobodyReaches(program, site, scratch) {
+  return spawnSync('setpriv', [`--reuid=${nobody}`, `--regid=${nobody}`, '--clear-groups', 'sh', '-c',
+                               'test -x "$1" && test -r "$2/index.html" && cd "$3"', 'reach',
+                               program, site, scratch]).status === 0;
+}
+
+// A checkout under /root is out of nobody's reach: the program, the fault library and the site
+// are then copied into a folder of /tmp that it reaches, which also holds the scratch folders
+// of these tests, and which goes when they end.
+function staged() {
+  const plain = {serverProgram: builtServer, faultLibrary: builtFaultLibrary};
+  if (!asRoot || !fs.existsSync(builtServer) || nobodyReaches(builtServer, h.site, require('os').tmpdir()))
+    return plain;
+  const folder = fs.mkdtempSync('/tmp/verdanto-class-tests-');
+  fs.chmodSync(folder, 0o755);
+  process.on('exit', () => fs.rmSync(folder, {recursive: true, force: true}));
+  const serverProgram = path.join(folder, 'verdanto-server');
+  fs.copyFileSync(builtServer, serverProgram);
+  fs.chmodSync(serverProgram, 0o755);
+  const faultLibrary = path.join(folder, 'liblock_faults.so');
+  if (fs.existsSync(builtFaultLibrary)) fs.copyFileSync(builtFaultLibrary, faultLibrary);
+  const site = path.join(folder, 'site');
+  fs.cpSync(h.site, site, {recursive: true});
+  spawnSync('chmod', ['-R', 'a+rX', site]);
+  h.site = site;
+  const scratch = path.join(folder, 'tmp');
+  fs.mkdirSync(scratch, {mode: 0o1777});
+  fs.chmodSync(scratch, 0o1777);
+  process.env.TMPDIR = scratch;
+  return {serverProgram, faultLibrary};
+}
+const {serverProgram, faultLibrary} = staged();
+
+// Why the server cannot be started here, or false.
 function cannotStart() {
   if (!fs.existsSync(serverProgram)) return `no ${serverProgram}: build verdanto-server`;
-  if (!asRoot) return false;
-  const reach = spawnSync('setpriv', [`--reuid=${nobody}`, `--regid=${nobody}`, '--clear-groups', 'sh', '-c',
-                                      'test -x "$1" && test -r "$2/index.html" && cd "$3"', 'reach',
-                                      serverProgram, h.site, require('os').tmpdir()]);
-  return reach.status === 0 ? false
-    : `the server's user (nobody) cannot reach ${serverProgram}, ${h.site} or ${require('os').tmpdir()}`;
+  if (asRoot && !nobodyReaches(serverProgram, h.site, require('os').tmpdir()))
+    return `the server's user (nobody) cannot reach ${serverProgram}, ${h.site} or ${require('os').tmpdir()}`;
+  return false;
 }
 const unreachable = cannotStart();
 
