@@ -5,6 +5,8 @@
 //                    first edition the class's score table in the stored folder
 //   trialsStored()   after each store of the files: the new trials of the page's history go
 //                    into the outbox, and the outbox is sent
+//   stopSending()    as the page goes: nothing more is sent or read from the outbox (what
+//                    waits there is sent by the next page of the site)
 //   classStatus()    the page's face for automation: {classMode, unsent, sent, refused}
 // Every trial is named: a random identifier made once per browser profile, the edition and the
 // record's place in the page's own history file (which only grows). The outbox and the count
@@ -130,6 +132,7 @@ function sendOne(trial) {
 async function sendOutbox() {
   clearTimeout(retryTimer);
   for (;;) {
+    if (stopped) return;   // a trial answered meanwhile is sent again and written once
     const waiting = await inTransaction('readonly', ({outbox}) => asked(outbox.getAll()));
     unsent = waiting.length;
     showStatus();
@@ -144,6 +147,7 @@ async function sendOutbox() {
     }
     // Stored, or refused for good (not a record of its edition): it leaves the outbox. Any
     // other answer is one to try again after.
+    if (stopped) return;
     if (response && (response.ok || response.status === 422)) {
       await inTransaction('readwrite', ({outbox}) => { outbox.delete(trial.name); });
       if (response.ok) ++sent; else ++refused;
@@ -156,8 +160,17 @@ async function sendOutbox() {
   }
 }
 
+// A transaction begun while the page goes away never finishes, and holds the outbox against
+// the next page until the browser drops this one's document.
+let stopped = false;
+
+export function stopSending() {
+  stopped = true;
+  clearTimeout(retryTimer);
+}
+
 function trySending() {
-  if (!classMode) return Promise.resolve();
+  if (!classMode || stopped) return Promise.resolve();
   if (!sending) sending = sendOutbox().catch(error => console.error(`class: ${error}`))
     .finally(() => { sending = null; });
   return sending;
@@ -194,7 +207,7 @@ export async function prepareClass() {
 }
 
 export async function trialsStored() {
-  if (!classMode) return;
+  if (!classMode || stopped) return;
   await queueNewTrials();
   await trySending();
 }

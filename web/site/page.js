@@ -19,7 +19,7 @@
 // keyTaken(pressedMs) and waiting(sinceMs). A page without it measures nothing.
 'use strict';
 
-import {classStatus, prepareClass, trialsStored} from './class.js';
+import {classStatus, prepareClass, stopSending, trialsStored} from './class.js';
 import {bell, closeAudio, startAudio, tone} from './speaker.js';
 import {catalogue, giveCatalogue} from './language.js';
 import {download, say} from './messages.js';
@@ -104,11 +104,19 @@ function started() {
 }
 
 // Once the files are stored: the end told, and a button to start the program again (which
-// the keyboard's Enter presses too).
+// the keyboard's Enter presses too). While the page goes away its files are kept at once
+// instead: a store to IndexedDB begun then never finishes, and until the browser drops the
+// closed page's document it would hold the storage against the next page of the site.
+let going = false;
+
 function ended(status) {
   running = false;
   figures.exitStatus = status;
   closeAudio();
+  if (going) {
+    keepFilesNow();
+    return;
+  }
   storeFiles().then(trialsStored).then(() => {
     leaveFullScreen();
     say(status === 0 ? 'O programa terminou.' : `O programa terminou com o estado ${status}.`);
@@ -128,6 +136,8 @@ window.addEventListener('unhandledrejection', e => {
 // A closed tab runs no more callbacks: the program is ended as a closed window ends it (the
 // trial whose verdict is shown is finished), and what it writes then is kept at once.
 window.addEventListener('pagehide', () => {
+  going = true;
+  stopSending();
   if (!running) {
     letGoOfStore();
     return;
@@ -149,6 +159,10 @@ window.addEventListener('pageshow', e => { if (e.persisted) location.reload(); }
 
 // Each store of the files is followed, in class mode, by sending the trials it added.
 function storeAndSend() {
+  if (going) {
+    keepFilesNow();
+    return Promise.resolve(true);
+  }
   return storeFiles().then(stored => {
     if (stored) trialsStored();
     return stored;
