@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
 #include <string>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/internal.h"
 #include "platform/dos/testing.h"
+#include "platform/dos/translation.h"
 #include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
 
@@ -26,6 +28,9 @@ bool shutdown_hook_called = false;
 void (*emergency_restore)() = nullptr;
 bool starting = false;  // inside platform_start, until the backend is open
 volatile std::sig_atomic_t caught_signal = 0;
+// The pipe that a caught signal writes a byte into, so that a backend asleep in poll() wakes;
+// made when a backend first asks for it.
+int wake_pipe[2] = {-1, -1};
 
 // The graphics library's screen is the backend's; initgraph starts the platform if need be.
 // Whatever the backend has to do, what it presented no longer stands.
@@ -51,6 +56,11 @@ void on_signal(int signal_number) {
         _exit(128 + signal_number);
     }
     caught_signal = signal_number;
+    if (wake_pipe[1] >= 0) {
+        const char byte = 0;
+        ssize_t ignored = write(wake_pipe[1], &byte, 1);
+        (void)ignored;
+    }
 }
 
 void install_signal_handlers() {
@@ -83,14 +93,20 @@ void close_running(const int *status, bool close_graphics = true) {
 void end_at_return_from_main() { close_running(nullptr, false); }
 
 // The backend that serves a program of this kind: the one VERDANTO_BACKEND names (null when
-// the build has none of that name), else the build's own for the kind.
-const backend *chosen_backend(program_kind kind) {
+// the build has none of that name), else the build's own for the kind. A text program started
+// from the menu has no terminal to show it (its standard input and output are none); started
+// from a terminal, it stays there.
+const backend_entry *chosen_backend(program_kind kind) {
     const backend_list &list = build_backends();
     const char *chosen = std::getenv("VERDANTO_BACKEND");
-    if (!chosen || !*chosen)
-        return kind == program_kind::graphics ? &list.for_graphics : &list.for_text;
-    for (const backend *b : list.all)
-        if (std::strcmp(b->name, chosen) == 0) return b;
+    if (!chosen || !*chosen) {
+        if (kind == program_kind::graphics) return &list.for_graphics;
+        const bool in_a_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+        return started_from_menu() && !in_a_terminal ? &list.for_text_from_the_menu
+                                                     : &list.for_text;
+    }
+    for (const backend_entry &b : list.all)
+        if (std::strcmp(b.name, chosen) == 0) return &b;
     return nullptr;
 }
 
@@ -100,9 +116,9 @@ const backend *chosen_backend(program_kind kind) {
 struct backend_names {
     char text[80] = "";
     backend_names() {
-        for (const backend *b : build_backends().all) {
+        for (const backend_entry &b : build_backends().all) {
             const std::size_t used = std::strlen(text);
-            std::snprintf(text + used, sizeof text - used, "%s%s", used ? ", " : "", b->name);
+            std::snprintf(text + used, sizeof text - used, "%s%s", used ? ", " : "", b.name);
         }
     }
 };
@@ -112,20 +128,25 @@ struct backend_names {
 void platform_start(program_kind kind) {
     if (running) return;
     starting = true;
-    const backend *b = chosen_backend(kind);
-    if (!b) fatal(2, "VERDANTO_BACKEND: no backend of that name (%s)\n", backend_names().text);
+    running_kind = kind;
+    const backend_entry *entry = chosen_backend(kind);
+    if (!entry)
+        fatal(2, translated("VERDANTO_BACKEND: no backend of that name (%s)\n"),
+              backend_names().text);
+    std::string why;
+    const backend *b = entry->table(why);
+    if (!b) fatal(1, translated("%s backend: %s\n"), entry->name, why.c_str());
 
     static bool end_registered = false;
     if (!end_registered) end_registered = std::atexit(end_at_return_from_main) == 0;
-    running_kind = kind;
     running = b;
     internal::open_events_file();
     install_signal_handlers();
-    const std::string why = b->open(kind);
+    why = b->open(kind);
     if (!why.empty()) {
         running = nullptr;
         restore_signal_handlers();
-        fatal(b->status_when_unable_to_open, "%s backend: %s\n", b->name, why.c_str());
+        fatal(b->status_when_unable_to_open, translated("%s backend: %s\n"), b->name, why.c_str());
     }
     starting = false;
     internal::reset_clock();
@@ -163,7 +184,12 @@ const backend &active_backend() {
 
 program_kind active_kind() { return running_kind; }
 
-const backend *backend_in_use() { return running ? running : chosen_backend(running_kind); }
+const backend *backend_in_use() {
+    if (running) return running;
+    const backend_entry *entry = chosen_backend(running_kind);
+    std::string why;
+    return entry ? entry->table(why) : nullptr;
+}
 
 std::string program_name() {
     const std::string path = host::real_path_of("/proc/self/exe");
@@ -187,6 +213,12 @@ void end_from_outside(int status) {
 }
 
 void set_emergency_restore(void (*restore)()) { emergency_restore = restore; }
+
+int signal_wake_fd() {
+    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        wake_pipe[0] = wake_pipe[1] = -1;
+    return wake_pipe[0];
+}
 
 bool store_files() { return !running || !running->store_files || running->store_files(); }
 

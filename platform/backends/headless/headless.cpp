@@ -14,12 +14,14 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/dos/backend.h"
 #include "platform/dos/display.h"
+#include "platform/dos/translation.h"
 #include "platform/graphics/framebuffer.h"
 
 namespace platform {
 namespace {
 
 using dos::pump_kind;
+using dos::internal::formatted;
 
 constexpr uint64_t poll_step_us = 1000;
 // Empty key polls press the next key once they have gone on this long, so that a single
@@ -43,14 +45,16 @@ std::string load_script() {
     const char *path = std::getenv("VERDANTO_KEYS");
     if (!path || !*path) return {};  // no keys: the first wait ends the run
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
+    if (!in)
+        return formatted(dos::translated("VERDANTO_KEYS: cannot read %s: %s"), path,
+                         dos::error_text(errno));
     std::stringstream text;
     text << in.rdbuf();
     script_error error;
     steps = parse_key_script(text.str(), error);
     if (error.line != 0)
-        return std::string("VERDANTO_KEYS: ") + path + " line " + std::to_string(error.line) +
-               ": " + error.message;
+        return formatted(dos::translated("VERDANTO_KEYS: %s line %d: %s"), path, error.line,
+                         error.message.c_str());
     return {};
 }
 
@@ -80,7 +84,7 @@ void snapshot(const std::string &file) {
     if (ok)
         dos::internal::log_event("snap %s", file.c_str());
     else
-        dos::warn("@snap: cannot write %s\n", file.c_str());
+        dos::warn(dos::translated("@snap: cannot write %s\n"), file.c_str());
 }
 
 // Takes the @wait steps before the next key, so that they lengthen this wait.

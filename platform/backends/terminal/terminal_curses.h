@@ -26,6 +26,7 @@ enum special_key : int32_t {
     escape = -15,
     tab = -16,
     other = -17,
+    hung_up = -18,  // the terminal went away
     f1 = -101,
     f10 = -110,  // f1 - (n - 1) for Fn
 };
@@ -36,7 +37,9 @@ struct text_screen {
     int columns, rows;
 };
 
-std::string start();  // why the terminal cannot be taken; empty once it is
+// Why the terminal cannot be taken; empty once it is. A wait for a key ends early when wake_fd
+// (the run-time's signal pipe) becomes readable.
+std::string start(int wake_fd);
 // Gives the terminal back; the screen that was shown last is written into the terminal's own
 // screen, where it stays, the cursor on the line below it. Safe to call twice.
 void stop(text_screen last);
@@ -44,7 +47,10 @@ void emergency_restore();  // async-signal-safe
 // Shows the screen, or, in a terminal smaller than the screen, the size needed and the size
 // it has, until it is large enough.
 void draw(text_screen screen, int cursor_column, int cursor_row);
-int32_t read_key(int timeout_ms);  // waits at most timeout_ms for a key
+bool shows(text_screen screen);  // the terminal is large enough for the screen
+// Waits at most timeout_ms for a key (-1: until one comes, the terminal is resized or goes away,
+// or a signal comes), without waking before then.
+int32_t read_key(int timeout_ms);
 void ring();
 
 }  // namespace platform::curses_side
