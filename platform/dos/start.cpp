@@ -63,18 +63,61 @@ void on_signal(int signal_number) {
     }
 }
 
-void install_signal_handlers() {
+void handle_signals_with(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = on_signal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
 }
+
+void install_signal_handlers() { handle_signals_with(on_signal); }
 
 void restore_signal_handlers() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
 }
 
-// Graphics off, the speaker silent, the backend closed (the terminal or window put back).
+// The path of this process's list of children, "/proc/self/task/PID/children", made with
+// async-signal-safe calls only.
+void children_list_path(char (&path)[64]) {
+    char digits[16];
+    int n = 0;
+    for (pid_t pid = getpid(); pid > 0 && n < 15; pid /= 10) digits[n++] = char('0' + pid % 10);
+    const char head[] = "/proc/self/task/", tail[] = "/children";
+    std::size_t at = 0;
+    for (const char *c = head; *c; ++c) path[at++] = *c;
+    while (n > 0) path[at++] = digits[--n];
+    for (const char *c = tail; *c; ++c) path[at++] = *c;
+    path[at] = '\0';
+}
+
+// After the backend is closed, nothing polls any more, so a signal ends the program at once:
+// with the processes it started too (the desktop's dialog box for a fatal message runs in a
+// child of its own, which would stay on the screen), with async-signal-safe calls only.
+void end_with_children(int signal_number) {
+    char path[64];
+    children_list_path(path);
+    const int list = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (list >= 0) {
+        char text[256];
+        const ssize_t length = read(list, text, sizeof text - 1);
+        ::close(list);
+        pid_t child = 0;
+        for (ssize_t i = 0; i < length; ++i) {
+            if (text[i] >= '0' && text[i] <= '9') {
+                child = child * 10 + (text[i] - '0');
+            } else if (child > 0) {
+                kill(child, SIGTERM);
+                child = 0;
+            }
+        }
+        if (child > 0) kill(child, SIGTERM);
+    }
+    _exit(128 + signal_number);
+}
+
+// Graphics off, the speaker silent, the backend closed (the terminal or window put back). From
+// then on nothing polls, so a signal ends the program at once (during a fatal message's
+// dialog, say) rather than waiting for a poll that never comes.
 void close_running(const int *status, bool close_graphics = true) {
     if (running) {
         if (close_graphics && internal::graphics_is_open()) gfx::closegraph();
@@ -82,6 +125,7 @@ void close_running(const int *status, bool close_graphics = true) {
         if (status) internal::log_event("exit %d", *status);
         if (running->close) running->close();
         running = nullptr;
+        handle_signals_with(end_with_children);
     }
     internal::close_events_file();
 }
