@@ -1,10 +1,12 @@
 // Loading a backend that lives in a module of its own (see backend.h). An installed program
 // loads the module installed with it, found from where the program lies as its data folder is;
-// a program of the build tree loads the build's module, and never an installed one, nor an
-// installed program the build's: a program copied elsewhere finds none.
+// a program that the build made loads the build's module, and never an installed one, nor an
+// installed program the build's: a program copied elsewhere finds none, and no module is
+// looked for in a folder that a user of the machine could have planted it in.
 #include <dlfcn.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/dos/host_files.h"
 #include "platform/dos/install_layout.h"
@@ -28,15 +30,19 @@ namespace {
 
 constexpr char table_name[] = "verdanto_backend";
 
-bool lies_in_build_tree() {
+// A program that the build made lies in one of the build's own folders, each of which holds
+// CMake's files; a copy of it elsewhere, in a scratch folder of the build's tests say, does not.
+bool made_by_the_build() {
     const std::string program = host::real_path_of("/proc/self/exe");
     const std::string tree = VERDANTO_BUILD_TREE;
-    return !tree.empty() && program.compare(0, tree.size() + 1, tree + "/") == 0;
+    if (tree.empty() || program.compare(0, tree.size() + 1, tree + "/") != 0) return false;
+    struct stat made {};
+    const std::string folder = program.substr(0, program.rfind('/'));
+    return ::stat((folder + "/CMakeFiles").c_str(), &made) == 0 && S_ISDIR(made.st_mode);
 }
 
 std::string modules_folder() {
-    return lies_in_build_tree() ? VERDANTO_BUILT_MODULES
-                                : installed_folder(VERDANTO_BIN_TO_MODULES);
+    return made_by_the_build() ? VERDANTO_BUILT_MODULES : installed_folder(VERDANTO_BIN_TO_MODULES);
 }
 
 struct loaded {

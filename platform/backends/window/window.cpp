@@ -9,9 +9,11 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <poll.h>
 #include <string>
+#include <utility>
 
 #include "platform/backends/window/window_audio.h"
 #include "platform/backends/window/window_dialog.h"
@@ -63,12 +65,28 @@ int on_display_gone(Display *) {
     dos::internal::end_from_outside(verdanto_backend.status_when_unable_to_open);
 }
 
+// The video drivers of the displays that the session names: only drivers that show a window
+// (without a display the offscreen and dummy drivers would run the program where no one sees
+// it), and none whose library would complain on the terminal of a display that is not there.
+// SDL_VIDEODRIVER still chooses any.
+std::string display_drivers() {
+    std::string drivers;
+    for (const auto &[variable, driver] :
+         {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+        const char *value = std::getenv(variable);
+        if (value && *value) drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    return drivers;
+}
+
 // Opens the window for a picture mode_width pixels wide.
 std::string open_window(int mode_width) {
     if (window) return {};
-    // Only drivers that show a window: without a display the offscreen and dummy drivers would
-    // run the program where no one sees it. SDL_VIDEODRIVER still chooses any.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    const std::string drivers = display_drivers();
+    const char *chosen = std::getenv("SDL_VIDEODRIVER");
+    if (drivers.empty() && !(chosen && *chosen))
+        return dos::translated("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
     // The window's own surface, never one that a renderer (OpenGL) stands behind.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
