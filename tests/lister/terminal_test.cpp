@@ -102,8 +102,8 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
 
     // A text program loads nothing of the window, its graphics or its sound.
     const std::string libraries = libraries_of_the_program();
-    EXPECT_NE(libraries.find("libncursesw"), std::string::npos) << libraries;
-    for (const char *window_library : {"libSDL2", "libX11", "libasound", "libpulse", "window.so"})
+    EXPECT_NE(libraries.find("libtinfo"), std::string::npos) << libraries;
+    for (const char *window_library : {"libSDL2", "libX11", "libasound", "libpulse", "window.so", "libncurses"})
         EXPECT_EQ(libraries.find(window_library), std::string::npos) << libraries;
 
     const screen s = capture();

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/backends/headless/key_script.h"
@@ -38,20 +36,31 @@ uint64_t virtual_us = 0;
 uint64_t streak_start = no_streak;  // the first empty poll since the last key was pressed
 uint64_t extra_wait_us = 0;         // from @wait, for the next key
 
+// The whole of a file; false, with errno set, when it cannot be read.
+bool read_whole(const char *path, std::string &text) {
+    std::FILE *in = std::fopen(path, "rb");
+    if (!in) return false;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    const bool whole = !std::ferror(in);
+    const int error = errno;
+    std::fclose(in);
+    errno = error;
+    return whole;
+}
+
 // Why the script cannot be run; empty when it was read (or there is none).
 std::string load_script() {
     steps.clear();
     next_step = 0;
     const char *path = std::getenv("VERDANTO_KEYS");
     if (!path || !*path) return {};  // no keys: the first wait ends the run
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!read_whole(path, text))
         return formatted(dos::translated("VERDANTO_KEYS: cannot read %s: %s"), path,
                          dos::error_text(errno));
-    std::stringstream text;
-    text << in.rdbuf();
     script_error error;
-    steps = parse_key_script(text.str(), error);
+    steps = parse_key_script(text, error);
     if (error.line != 0)
         return formatted(dos::translated("VERDANTO_KEYS: %s line %d: %s"), path, error.line,
                          error.message.c_str());

@@ -120,7 +120,9 @@ bool parse_seconds(const std::string &s, uint64_t &us) {
     if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400 * 365.0 ||
         !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.'))
         return false;
-    us = static_cast<uint64_t>(std::llround(seconds * 1e6));
+    // Rounded to the nearest microsecond (seconds is not negative); plain arithmetic, so that a
+    // text program needs nothing of the maths library.
+    us = static_cast<uint64_t>(seconds * 1e6 + 0.5);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/backends/terminal/terminal_curses.h"
+#include "platform/backends/terminal/terminal_tty.h"
 #include "platform/dos/backend.h"
 #include "platform/dos/display.h"
 #include "platform/dos/translation.h"
@@ -14,7 +14,6 @@
 namespace platform {
 namespace {
 
-namespace cs = curses_side;
 using dos::internal::steady_now_us;
 
 // A terminal that went away ends the program as the hang-up signal would.
@@ -24,22 +23,22 @@ std::string open(dos::program_kind kind) {
     if (kind != dos::program_kind::text)
         return dos::translated(
             "the terminal shows text programs; graphics programs use the window");
-    if (std::string why = cs::start(dos::internal::signal_wake_fd()); !why.empty()) return why;
-    dos::internal::set_emergency_restore(cs::emergency_restore);
+    if (std::string why = tty::start(dos::internal::signal_wake_fd()); !why.empty()) return why;
+    dos::internal::set_emergency_restore(tty::emergency_restore);
     return {};
 }
 
-cs::text_screen screen_of(const dos::display::text_characters &text) {
+tty::text_screen screen_of(const dos::display::text_characters &text) {
     return {text.cells, text.columns, text.rows};
 }
 
 // As on DOS, the program's last screen stays in the terminal when it ends.
-void close() { cs::stop(screen_of(dos::display::text_screen_characters())); }
+void close() { tty::stop(screen_of(dos::display::text_screen_characters())); }
 
 std::string open_screen(int, int) { return dos::translated("the terminal cannot show graphics"); }
 
 void draw(const dos::display::text_characters &text) {
-    cs::draw(screen_of(text), text.cursor_column, text.cursor_row);
+    tty::draw(screen_of(text), text.cursor_column, text.cursor_row);
 }
 
 uint64_t present_if_due(dos::pump_kind kind) {
@@ -50,23 +49,23 @@ uint16_t code_of(int32_t key) {
     using dos::internal::code_of_character;
     using dos::internal::extended_key;
     switch (key) {
-    case cs::up: return extended_key(dos::SCAN_UP);
-    case cs::down: return extended_key(dos::SCAN_DOWN);
-    case cs::left: return extended_key(dos::SCAN_LEFT);
-    case cs::right: return extended_key(dos::SCAN_RIGHT);
-    case cs::home: return extended_key(dos::SCAN_HOME);
-    case cs::end: return extended_key(dos::SCAN_END);
-    case cs::page_up: return extended_key(dos::SCAN_PGUP);
-    case cs::page_down: return extended_key(dos::SCAN_PGDN);
-    case cs::insert: return extended_key(dos::SCAN_INS);
-    case cs::erase: return extended_key(dos::SCAN_DEL);
-    case cs::backspace: return code_of_character(dos::KEY_BACKSPACE);
-    case cs::enter: return code_of_character(dos::KEY_ENTER);
-    case cs::escape: return code_of_character(dos::KEY_ESCAPE);
-    case cs::tab: return code_of_character(dos::KEY_TAB);
+    case tty::up: return extended_key(dos::SCAN_UP);
+    case tty::down: return extended_key(dos::SCAN_DOWN);
+    case tty::left: return extended_key(dos::SCAN_LEFT);
+    case tty::right: return extended_key(dos::SCAN_RIGHT);
+    case tty::home: return extended_key(dos::SCAN_HOME);
+    case tty::end: return extended_key(dos::SCAN_END);
+    case tty::page_up: return extended_key(dos::SCAN_PGUP);
+    case tty::page_down: return extended_key(dos::SCAN_PGDN);
+    case tty::insert: return extended_key(dos::SCAN_INS);
+    case tty::erase: return extended_key(dos::SCAN_DEL);
+    case tty::backspace: return code_of_character(dos::KEY_BACKSPACE);
+    case tty::enter: return code_of_character(dos::KEY_ENTER);
+    case tty::escape: return code_of_character(dos::KEY_ESCAPE);
+    case tty::tab: return code_of_character(dos::KEY_TAB);
     default: break;
     }
-    if (key <= cs::f1 && key >= cs::f10) return extended_key(dos::SCAN_F1 + (cs::f1 - key));
+    if (key <= tty::f1 && key >= tty::f10) return extended_key(dos::SCAN_F1 + (tty::f1 - key));
     if (key < 0) return 0;  // what has no DOS code
     return dos::internal::key_of_typed_character(static_cast<char32_t>(key));
 }
@@ -75,13 +74,13 @@ uint16_t code_of(int32_t key) {
 // when nothing came. While the terminal is too small to show the screen, a key is not given
 // to the program: it would turn a page that no one has seen.
 bool take_key(int timeout_ms) {
-    const int32_t key = cs::read_key(timeout_ms);
-    if (key == cs::no_key) return false;
-    if (key == cs::hung_up) dos::internal::end_from_outside(status_when_hung_up);
+    const int32_t key = tty::read_key(timeout_ms);
+    if (key == tty::no_key) return false;
+    if (key == tty::hung_up) dos::internal::end_from_outside(status_when_hung_up);
     const dos::display::text_characters text = dos::display::text_screen_characters();
-    if (key == cs::resized)
+    if (key == tty::resized)
         dos::display::redraw();
-    else if (!cs::shows(screen_of(text)))
+    else if (!tty::shows(screen_of(text)))
         return true;
     else if (uint16_t code = code_of(key))
         dos::internal::press_key(code);
@@ -116,7 +115,7 @@ const dos::backend terminal_backend = {
     .now_us = steady_now_us,
     .close = close,
     .open_screen = open_screen,
-    .bell = cs::ring,
+    .bell = tty::ring,
 };
 
 }  // namespace platform
