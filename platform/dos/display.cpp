@@ -23,6 +23,9 @@ bool must_redraw = false;
 uint64_t last_present_us = 0;
 constexpr uint64_t nothing_pending = UINT64_MAX;
 uint64_t pending_since_us = nothing_pending;  // when the gate first saw the change not yet shown
+// What the program does as the backend is polled (see present_when_due).
+enum class program_state { works, waits, blocked_on_key };
+program_state state = program_state::works;
 // The first key not yet answered by a frame: when it came, what was drawn then, and whether
 // the program has read it.
 bool key_waits_for_frame = false;
@@ -109,7 +112,7 @@ struct frame_decision {
     bool answers_key;
 };
 
-frame_decision gate(pump_kind why) {
+frame_decision gate() {
     if (key_waits_for_frame && internal::key_buffer_empty()) key_taken = true;
     frame_decision d{false, 0, current_content(), 0, false};
     d.generation = generation_of(d.shows);
@@ -124,11 +127,10 @@ frame_decision gate(pump_kind why) {
     const uint64_t hold_until = key_arrival_us + frame_interval_us;
     if (key_waits_for_frame && !key_taken && now_us < hold_until) {
         d.due_us = hold_until;
-    } else if (why == pump_kind::events) {
-        // Console output: the program is in the middle of a page.
-        const uint64_t written_for = pending_since_us + frame_interval_us;
-        if (now_us < written_for) d.due_us = written_for;
-    } else if (why != pump_kind::key_wait && !d.answers_key &&
+    } else if (state == program_state::works) {
+        const uint64_t worked_for = pending_since_us + frame_interval_us;
+        if (now_us < worked_for) d.due_us = worked_for;
+    } else if (state == program_state::waits && !d.answers_key &&
                now_us - last_present_us < frame_interval_us) {
         d.due_us = last_present_us + frame_interval_us;
     }
@@ -152,16 +154,16 @@ void presented(const frame_decision &d) {
 
 }  // namespace
 
-uint64_t present_when_due(void (*draw)(const picture &), pump_kind why) {
-    const frame_decision d = gate(why);
+uint64_t present_when_due(void (*draw)(const picture &)) {
+    const frame_decision d = gate();
     if (!d.present_now) return d.due_us;
     draw(picture_of(d.shows));
     presented(d);
     return 0;
 }
 
-uint64_t present_text_when_due(void (*draw)(const text_characters &), pump_kind why) {
-    const frame_decision d = gate(why);
+uint64_t present_text_when_due(void (*draw)(const text_characters &)) {
+    const frame_decision d = gate();
     if (!d.present_now) return d.due_us;
     draw(text_screen_characters());
     presented(d);
@@ -215,8 +217,16 @@ void reset_display() {
     must_redraw = false;
     last_present_us = 0;
     pending_since_us = nothing_pending;
+    state = program_state::works;
     key_waits_for_frame = false;
     key_taken = false;
+}
+
+void display_polled(pump_kind kind, uint64_t sleep_until_us) {
+    using namespace display;
+    state = kind == pump_kind::key_wait    ? program_state::blocked_on_key
+            : sleep_until_us > clock_now() ? program_state::waits
+                                           : program_state::works;
 }
 
 // A key that the program read without drawing anything is not waited for any longer.

@@ -85,6 +85,9 @@ void reset_console();
 
 void reset_display();        // at start: nothing presented yet, no key waiting for its frame
 void display_key_arrived();  // a key came through press_key
+// What the program does as the backend is polled: blocked on a key, waiting until a time, or
+// working (see display.h).
+void display_polled(pump_kind kind, uint64_t sleep_until_us);
 
 // ---- Events file ---------------------------------------------------------------------------
 //

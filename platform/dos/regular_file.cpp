@@ -54,7 +54,8 @@ regular_file_open open_regular_file(const char *path, regular_file_access access
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         const int why = errno;
         ::close(fd);
-        if (!S_ISREG(opened.st_mode) && opened.st_mode != 0) return refused(kind_of(opened.st_mode));
+        if (!S_ISREG(opened.st_mode) && opened.st_mode != 0)
+            return refused(kind_of(opened.st_mode));
         errno = why;
         return failed();
     }

@@ -267,7 +267,9 @@ int signal_wake_fd() {
 bool store_files() { return !running || !running->store_files || running->store_files(); }
 
 void poll(pump_kind kind, uint64_t sleep_until_us) {
-    active_backend().pump(kind, sleep_until_us);
+    const backend &b = active_backend();
+    display_polled(kind, sleep_until_us);
+    b.pump(kind, sleep_until_us);
     if (caught_signal != 0) {
         int s = caught_signal;
         end_from_outside(128 + s);

@@ -41,9 +41,7 @@ void draw(const dos::display::text_characters &text) {
     tty::draw(screen_of(text), text.cursor_column, text.cursor_row);
 }
 
-uint64_t present_if_due(dos::pump_kind kind) {
-    return dos::display::present_text_when_due(draw, kind);
-}
+uint64_t present_if_due() { return dos::display::present_text_when_due(draw); }
 
 uint16_t code_of(int32_t key) {
     using dos::internal::code_of_character;
@@ -89,7 +87,7 @@ bool take_key(int timeout_ms) {
 
 void pump(dos::pump_kind kind, uint64_t sleep_until_us) {
     while (take_key(0)) {}
-    const uint64_t frame_due = present_if_due(kind);
+    const uint64_t frame_due = present_if_due();
     if (!dos::internal::key_buffer_empty() && kind == dos::pump_kind::key_wait) return;
     const uint64_t until = frame_due ? std::min(frame_due, sleep_until_us) : sleep_until_us;
     const uint64_t now = steady_now_us();
@@ -98,7 +96,7 @@ void pump(dos::pump_kind kind, uint64_t sleep_until_us) {
     const int ms = until == dos::until_input ? -1 : static_cast<int>((until - now + 999) / 1000);
     if (take_key(ms))
         while (take_key(0)) {}
-    present_if_due(kind);
+    present_if_due();
 }
 
 }  // namespace

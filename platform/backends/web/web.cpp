@@ -67,7 +67,7 @@ void show(const dos::display::picture &p) {
     page::show(p.pixels, p.width, p.height, p.colours, p.border, b.left, b.top, b.right, b.bottom);
 }
 
-uint64_t show_if_due(pump_kind kind) { return dos::display::present_when_due(show, kind); }
+uint64_t show_if_due() { return dos::display::present_when_due(show); }
 
 // The page's special keys are the extended keys and the four keys that are control
 // characters (Enter, Backspace, Tab and Escape); the rest is typed text.
@@ -102,7 +102,7 @@ bool page_going = false;
 void pump(pump_kind kind, uint64_t sleep_until_us) {
     if (page_going) return;
     take_keys();
-    uint64_t frame_due = show_if_due(kind);
+    uint64_t frame_due = show_if_due();
     report_waiting(kind, frame_due);
     // A key that came now ends a wait for one.
     if (kind == pump_kind::key_wait && !dos::internal::key_buffer_empty()) return;
@@ -123,7 +123,7 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
         return;
     }
     take_keys();
-    report_waiting(kind, show_if_due(kind));
+    report_waiting(kind, show_if_due());
 }
 
 // The one store of each commit (the sync of a file itself has nothing to do in the page's

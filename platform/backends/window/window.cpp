@@ -35,8 +35,9 @@ namespace {
 using dos::internal::steady_now_us;
 
 SDL_Window *window = nullptr;
-int x_connection = -1;      // the X server's socket, which has input when it has events for us
-bool display_lost = false;  // from then on nothing may call into the display's connection
+Display *x_display = nullptr;  // the X server's connection, when the window is on X
+int x_connection = -1;         // its socket, which has input when the server has events for us
+bool display_lost = false;     // from then on nothing may call into the display's connection
 
 // Why SDL failed, never empty: an empty reason would read as success.
 std::string sdl_failure() {
@@ -49,6 +50,7 @@ void destroy_window() {
     if (display_lost) return;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    x_display = nullptr;
     x_connection = -1;
     forget_full_screen();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -90,6 +92,18 @@ std::string open_window(int mode_width) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run-time handles Ctrl-C itself
     // The window's own surface, never one that a renderer (OpenGL) stands behind.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The desktop's screen saver and lock keep working while a pupil has left the program
+    // waiting, as for any other program; holding them off would also need the desktop bus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window never changes the display's mode, so SDL need not ask the X server for its
+    // outputs and modes at start (the desktop's size still comes from the core protocol and
+    // Xinerama): a round of requests that a real server may answer only after probing its
+    // monitors.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    // SDL connects to the desktop bus as it starts (for input methods and the screen saver). A
+    // session that has no bus (a bare X server) gets none started for it: the bus library would
+    // start a daemon of its own for the display, which stays behind once the program ends.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
     window_size size = picture_of_mode(mode_width);
     SDL_Rect usable;
@@ -112,7 +126,8 @@ std::string open_window(int mode_width) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        x_connection = ConnectionNumber(info.info.x11.display);
+        x_display = info.info.x11.display;
+        x_connection = ConnectionNumber(x_display);
         // Set once SDL has set up the display: the handler is the process's, for every
         // connection.
         XSetIOErrorHandler(on_display_gone);
@@ -138,9 +153,7 @@ void render(const dos::display::picture &shown) { present_on_surface(window, sho
 
 // Shows what the display shows when the frame gate lets it through; returns when a pending
 // frame may be shown, 0 when none is pending.
-uint64_t present_if_due(dos::pump_kind kind) {
-    return window ? dos::display::present_when_due(render, kind) : 0;
-}
+uint64_t present_if_due() { return window ? dos::display::present_when_due(render) : 0; }
 
 // The screen as a PNG at the picture's 4:3 aspect.
 void save_screenshot() {
@@ -199,10 +212,27 @@ void dispatch(const SDL_Event &e) {
 constexpr uint64_t events_interval_us = 1000;
 uint64_t events_handled_us = 0;
 
+// Takes what the X server has sent in one go, and handles it.
 void handle_events() {
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) dispatch(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(e);
     events_handled_us = steady_now_us();
+}
+
+// Events already taken off the socket: by SDL (its own queue), or by Xlib while it waited for
+// the answer to a request (a frame's).
+bool events_taken() {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+           (x_display && XEventsQueued(x_display, QueuedAlready) > 0);
+}
+
+// Whether the X server has sent anything (or there is no socket to ask): a look at the socket
+// costs one system call, taking the events a few.
+bool x_has_sent() {
+    if (x_connection < 0 || events_taken()) return true;
+    pollfd socket = {x_connection, POLLIN, 0};
+    return poll(&socket, 1, 0) > 0;
 }
 
 // Milliseconds from now until a time, rounded up (waking before the time would only spin until
@@ -217,10 +247,10 @@ int wait_ms(uint64_t until_us, uint64_t now_us) {
 constexpr int other_display_wait_ms = 250;
 
 // Sleeps until the display has events, a signal comes, or the time is up, then handles the
-// events. Events that SDL or Xlib already took off the socket are handled at once.
+// events; nothing is asked of the X server when it has sent nothing. Events that SDL or Xlib
+// already took off the socket are handled at once.
 void wait_for_events(uint64_t until_us, uint64_t now_us) {
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return handle_events();
+    if (events_taken()) return handle_events();
     const int ms = wait_ms(until_us, now_us);
     if (x_connection < 0) {
         SDL_Event e;
@@ -230,7 +260,7 @@ void wait_for_events(uint64_t until_us, uint64_t now_us) {
     }
     pollfd watched[2] = {{x_connection, POLLIN, 0}, {dos::internal::signal_wake_fd(), POLLIN, 0}};
     poll(watched, watched[1].fd >= 0 ? 2 : 1, ms);
-    handle_events();
+    if (watched[0].revents != 0) handle_events();
 }
 
 // Before graphics opens and after it closes there is no window: only the time or a signal can
@@ -247,15 +277,18 @@ void pump(dos::pump_kind kind, uint64_t sleep_until_us) {
     uint64_t now = steady_now_us();
     // A pump that sleeps takes its events from the wait below.
     const bool sleeps = sleep_until_us > now;
-    if (!sleeps && now - events_handled_us >= events_interval_us) handle_events();
-    const uint64_t frame_due = present_if_due(kind);
+    if (!sleeps && now - events_handled_us >= events_interval_us) {
+        if (x_has_sent()) handle_events();
+        events_handled_us = now;
+    }
+    const uint64_t frame_due = present_if_due();
     if (kind == dos::pump_kind::key_wait && !dos::internal::key_buffer_empty()) return;
     now = steady_now_us();
     uint64_t until = frame_due ? std::min(frame_due, sleep_until_us) : sleep_until_us;
     if (const uint64_t rest = window_audio_rest(now)) until = std::min(until, rest);
     if (until <= now) return;
     wait_for_events(until, now);
-    present_if_due(kind);
+    present_if_due();
 }
 
 void close() {

@@ -50,7 +50,9 @@ void touched(const axis_scale &a, int from, int to, int &begin, int &end) {
     end = std::max(end, begin);
 }
 
+// a, weight/256 of the way to b; most neighbours have one colour, which needs no arithmetic.
 uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    if (a == b) return a;
     const uint32_t keep = whole_weight - weight;
     const uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
     const uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
@@ -107,39 +109,53 @@ box draw_scaled(const picture_layout &layout, const dos::display::picture &shown
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = shown.colours[i & 0x0F] & 0xFFFFFF;
 
+    // A mode row filtered across into picture pixels [x0, x1).
+    auto filter_row = [&](int mode_row, uint32_t *out) {
+        const uint8_t *source = shown.pixels + static_cast<std::ptrdiff_t>(mode_row) * shown.width;
+        for (int x = x0; x < x1; ++x) {
+            out[x - x0] = blend(colours[source[layout.across.first[x]]],
+                                colours[source[layout.across.second[x]]], layout.across.weight[x]);
+        }
+    };
+    // Rows filtered across, kept while the rows that are filtered down from them are drawn.
     static filtered_row rows[2];
     for (filtered_row &r : rows) {
         r.row = -1;
         r.pixels.resize(x1 - x0);
     }
     // The filtered row of a mode row, made in the slot that the other row in use does not hold.
-    auto row_of = [&](int mode_row, const filtered_row *keep) -> const uint32_t * {
+    auto row_of = [&](int mode_row, int keep) -> const uint32_t * {
         for (filtered_row &r : rows)
             if (r.row == mode_row) return r.pixels.data();
-        filtered_row &r = &rows[0] == keep ? rows[1] : rows[0];
-        const uint8_t *source = shown.pixels + static_cast<std::ptrdiff_t>(mode_row) * shown.width;
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t a = colours[source[layout.across.first[x]]];
-            const uint32_t w = layout.across.weight[x];
-            r.pixels[x - x0] = w ? blend(a, colours[source[layout.across.second[x]]], w) : a;
-        }
+        filtered_row &r = rows[0].row == keep ? rows[1] : rows[0];
+        filter_row(mode_row, r.pixels.data());
         r.row = mode_row;
         return r.pixels.data();
     };
 
+    const std::size_t row_bytes = static_cast<std::size_t>(x1 - x0) * sizeof(uint32_t);
+    const uint32_t *previous = nullptr;  // the window row drawn last from one mode row alone
+    int previous_mode_row = -1;
     for (int y = y0; y < y1; ++y) {
-        const uint32_t *upper = row_of(layout.down.first[y], nullptr);
-        const filtered_row *kept = rows[0].row == layout.down.first[y] ? &rows[0] : &rows[1];
         uint32_t *out = window.pixels +
                         static_cast<std::ptrdiff_t>(layout.in_window.top + y) * window.pitch +
                         layout.in_window.left + x0;
+        const int upper = layout.down.first[y], lower = layout.down.second[y];
         const uint32_t w = layout.down.weight[y];
         if (w == 0) {
-            std::memcpy(out, upper, static_cast<std::size_t>(x1 - x0) * sizeof *out);
+            // A row of the whole factor: drawn once from its mode row, then copied.
+            if (previous && previous_mode_row == upper)
+                std::memcpy(out, previous, row_bytes);
+            else
+                filter_row(upper, out);
+            previous = out;
+            previous_mode_row = upper;
             continue;
         }
-        const uint32_t *lower = row_of(layout.down.second[y], kept);
-        for (int x = 0; x < x1 - x0; ++x) out[x] = blend(upper[x], lower[x], w);
+        const uint32_t *a = row_of(upper, lower);
+        const uint32_t *b = row_of(lower, upper);
+        for (int x = 0; x < x1 - x0; ++x) out[x] = blend(a[x], b[x], w);
+        previous = nullptr;
     }
     return {layout.in_window.left + x0, layout.in_window.top + y0, layout.in_window.left + x1,
             layout.in_window.top + y1};
