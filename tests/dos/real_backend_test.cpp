@@ -194,15 +194,21 @@ protected:
 };
 
 TEST_F(WindowUnderXvfb, ATypedKeyIsReadAndItsAnswerShown) {
-    put_on_keyboard({{XK_ccedilla, XK_Ccedilla}, {XK_atilde, XK_Atilde}, {XK_aacute, XK_Aacute}});
-    start_probe();
+    put_on_keyboard({{XK_ccedilla, XK_Ccedilla},
+                     {XK_atilde, XK_Atilde},
+                     {XK_aacute, XK_Aacute},
+                     {XK_dead_acute, XK_dead_acute}});
+    // In a UTF-8 locale, as a pupil's desktop has it.
+    start_probe("vga", WINDOW_PROBE, {"SDL_AUDIODRIVER=dummy", "LANG=C.UTF-8"});
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
-    // Typed text in code page 437: ç as it is, ã without its accent, and a capital that the
-    // code page lacks (Á) as the bare capital.
-    const std::pair<const char *, const char *> letters[] = {
-        {"ccedilla", " key 135 0\n"}, {"atilde", " key 97 30\n"}, {"Aacute", " key 65 30\n"}};
+    // Typed text in code page 437: ç as it is, ã without its accent, a capital that the code
+    // page lacks (Á) as the bare capital, and á composed with a dead key.
+    const std::pair<const char *, const char *> letters[] = {{"ccedilla", " key 135 0\n"},
+                                                             {"atilde", " key 97 30\n"},
+                                                             {"Aacute", " key 65 30\n"},
+                                                             {"dead_acute a", " key 160 0\n"}};
     for (const auto &[letter, read] : letters) {
         type(letter);
         EXPECT_TRUE(eventually([&] {

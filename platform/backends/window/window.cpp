@@ -81,6 +81,31 @@ std::string display_drivers() {
     return drivers;
 }
 
+// Xlib reads its table of compose sequences (dead keys) as SDL opens the input method, in the
+// locale that the environment names: for a UTF-8 locale a table of thousands of lines, read a
+// character at a time, a good part of the window's start. Every character that a program here
+// can take (code page 437's that a dead key composes) is in the C locale's table (Latin-1's),
+// which is read instead: the environment names the C locale while SDL starts.
+class c_locale_while_starting {
+public:
+    c_locale_while_starting() {
+        if (const char *all = std::getenv("LC_ALL")) before_ = all, had_ = true;
+        setenv("LC_ALL", "C", 1);
+    }
+    ~c_locale_while_starting() {
+        if (had_)
+            setenv("LC_ALL", before_.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    c_locale_while_starting(const c_locale_while_starting &) = delete;
+    c_locale_while_starting &operator=(const c_locale_while_starting &) = delete;
+
+private:
+    std::string before_;
+    bool had_ = false;
+};
+
 // Opens the window for a picture mode_width pixels wide.
 std::string open_window(int mode_width) {
     if (window) return {};
@@ -104,7 +129,10 @@ std::string open_window(int mode_width) {
     // session that has no bus (a bare X server) gets none started for it: the bus library would
     // start a daemon of its own for the display, which stays behind once the program ends.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
+    {
+        const c_locale_while_starting c_locale;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_failure();
+    }
     window_size size = picture_of_mode(mode_width);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
