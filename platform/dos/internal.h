@@ -103,6 +103,7 @@ void display_polled(pump_kind kind, uint64_t sleep_until_us);
 //   <t> snap <file>              the headless backend wrote a snapshot
 //   <t> shown <us>               the backend presented the first frame drawn after the program
 //                                read a key, us microseconds after the key event arrived
+//   <t> speaker none             the window's speaker found no sound device (logged by it)
 //   <t> exit <status>            the program ended
 void open_events_file();
 void close_events_file();
