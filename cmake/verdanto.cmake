@@ -54,3 +54,23 @@ function(verdanto_backend)
     target_link_libraries(verdanto_dos PRIVATE ${ARGN})
   endif()
 endfunction()
+
+# verdanto_backend_module(NAME LIBS...): in a backend's folder under platform/backends/, the
+# folder's .cpp files make the module NAME.so (the target verdanto_NAME) that the run-time loads
+# when the backend is chosen (platform/dos/backend.h), with the libraries only that backend uses.
+# It is built with the run-time, into the build's modules folder, and calls back into the
+# program that loads it.
+function(verdanto_backend_module name)
+  verdanto_glob(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(verdanto_${name} MODULE ${sources})
+  set_target_properties(verdanto_${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${VERDANTO_BUILT_MODULES}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(verdanto_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(ARGN)
+    target_link_libraries(verdanto_${name} PRIVATE ${ARGN})
+  endif()
+  add_dependencies(verdanto_dos verdanto_${name})
+  install(TARGETS verdanto_${name} LIBRARY DESTINATION ${VERDANTO_INSTALL_MODULEDIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()

@@ -11,8 +11,10 @@
 //   open(kind)                  required  take the machine (terminal modes, the key script);
 //                                         empty when it could, else why not
 //   pump(kind, sleep_until_us)  required  handle events, hand keys to press_key, show what the
-//                                         display shows; may sleep until sleep_until_us, waking
-//                                         early for input
+//                                         display shows; may sleep until sleep_until_us (with
+//                                         until_input: as long as nothing happens), waking
+//                                         early for input, a resize, an expose or a signal,
+//                                         and returning once a key is in the buffer
 //   now_us()                    required  monotonic time, real or virtual
 //   close()                     optional  give everything back; safe to call twice
 //   open_screen(w, h)           optional  graphics goes on (initgraph): a window to show it in
@@ -29,6 +31,12 @@
 // Every wait of the program reaches the backend through pump(), never through a blocking call
 // of its own, so a backend that must hand control back to a host between polls (a browser
 // page) only has to implement pump() that way.
+//
+// A backend is linked into the program, or, when it needs libraries that a program which
+// never uses it should not load (the window's graphics and sound stacks), built as a module
+// of its own that the run-time loads once it is chosen: the module exports its table as
+// verdanto_backend, and calls back into the run-time's offers below, which every program
+// exports to it.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +57,10 @@ enum class pump_kind : int {
     key_wait,  // the program waits for a key (getch, bioskey 0) and the buffer is empty
     delay,     // the program sleeps (delay) until the given time
 };
+
+// The sleep of a program blocked on a key: no time bound, only input, a resize, an expose or a
+// signal ends it.
+constexpr uint64_t until_input = UINT64_MAX;
 
 // What differs between backends is a field of this table, so that the run-time never asks
 // which backend it runs on. A function that can fail returns why, an empty text when it did not.
@@ -74,14 +86,29 @@ struct backend {
     void (*show_notice)(const char *message) = nullptr;  // returns once it is closed
 };
 
+// A backend of a build: its name, and its table, which a backend of a module of its own has
+// only once the module is loaded (null then, with why not).
+struct backend_entry {
+    const char *name;
+    const backend *(*table)(std::string &why);
+};
+
 // The backends of a build, defined by the build's registry: all of them, in the order in which
-// a wrong VERDANTO_BACKEND lists them, and the one each kind of program gets when none is named.
+// a wrong VERDANTO_BACKEND lists them, and the one each kind of program gets when none is named:
+// a text program started from the desktop's menu, with no terminal on its standard input and
+// output, gets a window of its own.
 struct backend_list {
-    std::span<const backend *const> all;
-    const backend &for_graphics;
-    const backend &for_text;
+    std::span<const backend_entry> all;
+    const backend_entry &for_graphics;
+    const backend_entry &for_text;
+    const backend_entry &for_text_from_the_menu;
 };
 const backend_list &build_backends();
+
+// The table of the backend that the module file_name holds, loaded once, from the folder of
+// the installed modules or, for a program of the build tree, from the build's own; null, with
+// why, when it cannot be loaded.
+const backend *backend_of_module(const char *file_name, std::string &why);
 
 // ---- What the run-time offers its backends --------------------------------------------------
 
@@ -94,6 +121,14 @@ namespace internal {
 // A backend that changes the terminal registers how to put it back from inside a signal
 // handler (only async-signal-safe calls), for a second signal that cannot wait.
 void set_emergency_restore(void (*restore)());
+
+// A file descriptor that becomes readable once a signal asks the program to end, for a backend
+// that sleeps in poll(): watched with its own, it ends the sleep at once, and the run-time ends
+// the program when pump returns.
+int signal_wake_fd();
+
+// printf into a string, for the messages a backend makes.
+std::string formatted(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string program_name();  // the running program's file name, without its folder
 
@@ -121,10 +156,9 @@ void log_event(const char *format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace internal
 }  // namespace dos
 
-// The backends, each defined in its folder under platform/backends/; a build's registry lists
-// those it has.
+// The backends linked into the programs, each defined in its folder under platform/backends/; a
+// build's registry lists those it has, and those of modules by their file names.
 namespace platform {
-extern const dos::backend window_backend;
 extern const dos::backend terminal_backend;
 extern const dos::backend headless_backend;
 extern const dos::backend web_backend;

@@ -2,6 +2,7 @@
 // present it (see display.h).
 #include "platform/dos/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ content shown_content = content::nothing;
 uint64_t shown_generation = 0;
 bool must_redraw = false;
 uint64_t last_present_us = 0;
+constexpr uint64_t nothing_pending = UINT64_MAX;
+uint64_t pending_since_us = nothing_pending;  // when the gate first saw the change not yet shown
+// What the program does as the backend is polled (see present_when_due).
+enum class program_state { works, waits, blocked_on_key };
+program_state state = program_state::works;
 // The first key not yet answered by a frame: when it came, what was drawn then, and whether
 // the program has read it.
 bool key_waits_for_frame = false;
@@ -65,6 +71,20 @@ picture picture_of(content c) {
 
 picture now() { return picture_of(current_content()); }
 
+box changed_box(const uint8_t *now, const uint8_t *before, int width, int height) {
+    box b{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *is = now + static_cast<std::ptrdiff_t>(y) * width;
+        const uint8_t *was = before + static_cast<std::ptrdiff_t>(y) * width;
+        if (std::equal(is, is + width, was)) continue;
+        int first = 0, last = width - 1;
+        while (is[first] == was[first]) ++first;
+        while (is[last] == was[last]) --last;
+        b = {std::min(b.left, first), std::min(b.top, y), std::max(b.right, last + 1), y + 1};
+    }
+    return b;
+}
+
 picture text_screen_picture() {
     using namespace internal;
     static std::vector<uint8_t> pixels;
@@ -81,30 +101,72 @@ picture text_screen_picture() {
             generation};
 }
 
-uint64_t present_when_due(void (*draw)(const picture &)) {
+namespace {
+
+// What the gate decides at a poll of the backend.
+struct frame_decision {
+    bool present_now;
+    uint64_t due_us;  // else when a pending frame may be presented; 0 when none is pending
+    content shows;
+    uint64_t generation;
+    bool answers_key;
+};
+
+frame_decision gate() {
     if (key_waits_for_frame && internal::key_buffer_empty()) key_taken = true;
-    const content c = current_content();
-    const uint64_t generation = generation_of(c);
-    if (c == content::nothing ||
-        (c == shown_content && generation == shown_generation && !must_redraw))
-        return 0;
-    const bool answers_key = key_taken && generation != generation_at_key;
+    frame_decision d{false, 0, current_content(), 0, false};
+    d.generation = generation_of(d.shows);
+    if (d.shows == content::nothing ||
+        (d.shows == shown_content && d.generation == shown_generation && !must_redraw)) {
+        pending_since_us = nothing_pending;
+        return d;
+    }
     const uint64_t now_us = clock_now();
+    if (pending_since_us == nothing_pending) pending_since_us = now_us;
+    d.answers_key = key_taken && d.generation != generation_at_key;
     const uint64_t hold_until = key_arrival_us + frame_interval_us;
-    if (key_waits_for_frame && !key_taken && now_us < hold_until) return hold_until;
-    if (!answers_key && now_us - last_present_us < frame_interval_us)
-        return last_present_us + frame_interval_us;
-    draw(picture_of(c));
+    if (key_waits_for_frame && !key_taken && now_us < hold_until) {
+        d.due_us = hold_until;
+    } else if (state == program_state::works) {
+        const uint64_t worked_for = pending_since_us + frame_interval_us;
+        if (now_us < worked_for) d.due_us = worked_for;
+    } else if (state == program_state::waits && !d.answers_key &&
+               now_us - last_present_us < frame_interval_us) {
+        d.due_us = last_present_us + frame_interval_us;
+    }
+    d.present_now = d.due_us == 0;
+    return d;
+}
+
+void presented(const frame_decision &d) {
     last_present_us = clock_now();
-    shown_content = c;
-    shown_generation = generation;
+    shown_content = d.shows;
+    shown_generation = d.generation;
     must_redraw = false;
-    if (answers_key) {
+    pending_since_us = nothing_pending;
+    if (d.answers_key) {
         internal::log_event("shown %llu",
                             static_cast<unsigned long long>(last_present_us - key_arrival_us));
         key_waits_for_frame = false;
         key_taken = false;
     }
+}
+
+}  // namespace
+
+uint64_t present_when_due(void (*draw)(const picture &)) {
+    const frame_decision d = gate();
+    if (!d.present_now) return d.due_us;
+    draw(picture_of(d.shows));
+    presented(d);
+    return 0;
+}
+
+uint64_t present_text_when_due(void (*draw)(const text_characters &)) {
+    const frame_decision d = gate();
+    if (!d.present_now) return d.due_us;
+    draw(text_screen_characters());
+    presented(d);
     return 0;
 }
 
@@ -154,8 +216,17 @@ void reset_display() {
     shown_generation = 0;
     must_redraw = false;
     last_present_us = 0;
+    pending_since_us = nothing_pending;
+    state = program_state::works;
     key_waits_for_frame = false;
     key_taken = false;
+}
+
+void display_polled(pump_kind kind, uint64_t sleep_until_us) {
+    using namespace display;
+    state = kind == pump_kind::key_wait    ? program_state::blocked_on_key
+            : sleep_until_us > clock_now() ? program_state::waits
+                                           : program_state::works;
 }
 
 // A key that the program read without drawing anything is not waited for any longer.

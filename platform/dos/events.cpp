@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos/internal.h"
+#include "platform/dos/translation.h"
 
 namespace dos::internal {
 namespace {
@@ -18,7 +19,7 @@ void open_events_file() {
     if (!path || !*path) return;
     events = std::fopen(path, "w");
     if (!events) {
-        dos::warn("VERDANTO_EVENTS: cannot write %s: %s\n", path, std::strerror(errno));
+        dos::warn(translated("VERDANTO_EVENTS: cannot write %s: %s\n"), path, error_text(errno));
         return;
     }
     // Each line reaches the file at once, so it is complete whatever ends the program.

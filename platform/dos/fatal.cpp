@@ -26,6 +26,18 @@ std::string formatted(const char *format, va_list args) {
 
 }  // namespace
 
+namespace internal {
+
+std::string formatted(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = dos::formatted(format, args);
+    va_end(args);
+    return text;
+}
+
+}  // namespace internal
+
 [[noreturn]] void fatal(int status, const char *format, ...) {
     va_list args;
     va_start(args, format);

@@ -94,6 +94,9 @@ void reset_console();
 
 void reset_display();        // at start: nothing presented yet, no key waiting for its frame
 void display_key_arrived();  // a key came through press_key
+// What the program does as the backend is polled: blocked on a key, waiting until a time, or
+// working (see display.h).
+void display_polled(pump_kind kind, uint64_t sleep_until_us);
 
 // ---- Events file ---------------------------------------------------------------------------
 //
@@ -109,6 +112,7 @@ void display_key_arrived();  // a key came through press_key
 //   <t> snap <file>              the headless backend wrote a snapshot
 //   <t> shown <us>               the backend presented the first frame drawn after the program
 //                                read a key, us microseconds after the key event arrived
+//   <t> speaker none             the window's speaker found no sound device (logged by it)
 //   <t> exit <status>            the program ended
 void open_events_file();
 void close_events_file();

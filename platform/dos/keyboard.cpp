@@ -20,14 +20,11 @@ uint16_t pop_key() {
     return code;
 }
 
-// Nothing in the program runs while it blocks on a key, so the backend may sleep long: input,
-// window events and signals wake it. A quarter of a second bounds the sleep all the same.
-constexpr uint64_t blocked_sleep_us = 250000;
-
+// Nothing in the program runs while it blocks on a key, so the backend sleeps until something
+// happens: input, a resize, an expose or a signal wakes it, and nothing else.
 void wait_for_key() {
     if (ring_empty()) internal::log_event("wait");
-    while (ring_empty())
-        internal::poll(pump_kind::key_wait, internal::active_backend().now_us() + blocked_sleep_us);
+    while (ring_empty()) internal::poll(pump_kind::key_wait, until_input);
 }
 
 // An empty buffer polled in a loop sleeps as a clock read does (see busy_wait_until); a key

@@ -77,7 +77,8 @@ bool open_temporary(output_target &out, const struct stat *replaced) {
 
 output_open open_output(const char *name, output_target &out) {
     out = output_target{};
-    struct stat there {}, standard {};
+    struct stat there {
+    }, standard{};
     const bool exists = ::stat(name, &there) == 0;
     if (!exists && errno != ENOENT) return {false, nullptr};
     const bool is_standard_output =

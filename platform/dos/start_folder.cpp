@@ -3,9 +3,9 @@
 // meaningful current folder, so the program moves to the class folder that a teacher set for
 // the machine, or else to the user's own data folder of the XDG base directories.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -23,6 +23,19 @@ bool from_menu = false;
 std::string variable(const char *name) {
     const char *value = std::getenv(name);
     return value ? value : "";
+}
+
+// The first line of a file, without its line end; empty when there is none or it cannot be
+// read. A line longer than any path is cut there.
+std::string first_line_of(const std::string &path) {
+    constexpr std::size_t longest = 4096;
+    std::string line;
+    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+        for (int c; line.size() < longest && (c = std::fgetc(f)) != EOF && c != '\n';)
+            line += static_cast<char>(c);
+        std::fclose(f);
+    }
+    return line;
 }
 
 // An XDG folder variable counts only when it holds an absolute path.
@@ -47,9 +60,7 @@ std::string class_folder(std::string &from) {
         std::string dir = candidates.substr(start, end - start);
         start = end + 1;
         if (dir.empty() || dir[0] != '/') continue;
-        std::ifstream setting(dir + "/" + class_setting);
-        std::string line;
-        if (!setting || !std::getline(setting, line)) continue;
+        std::string line = first_line_of(dir + "/" + class_setting);
         while (!line.empty() && std::strchr(" \t\r", line.back())) line.pop_back();
         if (line.empty()) continue;
         from = dir + "/" + class_setting;

@@ -51,7 +51,8 @@ std::string file_bytes(const std::string &path) {
     std::string bytes;
     if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
         char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+            bytes.append(block, n);
         std::fclose(f);
     }
     return bytes;
@@ -77,7 +78,8 @@ const catalogue &loaded_catalogue() {
             c.bytes = file_bytes(std::string(VERDANTO_BUILT_CATALOGUES) + "/" + language +
                                  "/LC_MESSAGES/verdanto.mo");
             const std::size_t territory = language.find('_');
-            language = territory == std::string::npos ? std::string() : language.substr(0, territory);
+            language =
+                territory == std::string::npos ? std::string() : language.substr(0, territory);
         }
         if (word_at(c.bytes, 0) != catalogue_magic) return catalogue{};
         c.count = word_at(c.bytes, 8);

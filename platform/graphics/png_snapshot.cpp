@@ -1,9 +1,12 @@
 // PNG snapshots of the screen in the colours the display shows, at device resolution or
-// scaled (nearest pixel) to a requested size.
-#include <png.h>
+// scaled (nearest pixel) to a requested size. The file is written with zlib alone, a row at a
+// time: a PNG of RGB rows needs no more, and a text program that takes snapshots (headless)
+// then loads no picture library and the maths library it brings.
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,9 @@ namespace gfx {
 namespace {
 
 constexpr int largest_side = 1 << 15;
+constexpr std::size_t idat_size = 1 << 16;  // compressed bytes a data chunk holds at most
+constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr unsigned char rgb_8_bits[5] = {8, 2, 0, 0, 0};  // depth, colour type RGB, default rest
 
 struct file_closer {
     std::FILE *f;
@@ -22,33 +28,70 @@ struct file_closer {
     }
 };
 
-// The PNG of an indexed picture src_w x src_h, scaled to w x h; false when libpng fails.
+void put_32(std::string &out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
+}
+
+// A chunk: the data's length, the type, the data and the CRC of the type and the data.
+bool write_chunk(std::FILE *f, const char (&type)[5], const std::string &data) {
+    std::string chunk;
+    put_32(chunk, static_cast<uint32_t>(data.size()));
+    chunk.append(type, 4);
+    chunk += data;
+    const auto *typed = reinterpret_cast<const Bytef *>(chunk.data() + 4);
+    put_32(chunk, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), typed, uInt(4 + data.size()))));
+    return std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
+}
+
+// Gives deflate the row in z (or, to finish, nothing more) and writes each full buffer of what
+// it makes, and the last, as a data chunk.
+bool deflate_into_chunks(std::FILE *f, z_stream &z, std::string &packed, int flush) {
+    for (;;) {
+        const int result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR) return false;
+        const bool full = z.avail_out == 0;
+        if (full || result == Z_STREAM_END) {
+            if (!write_chunk(f, "IDAT", packed.substr(0, packed.size() - z.avail_out)))
+                return false;
+            z.next_out = reinterpret_cast<Bytef *>(packed.data());
+            z.avail_out = uInt(packed.size());
+        }
+        if (result == Z_STREAM_END) return true;
+        if (flush == Z_NO_FLUSH && z.avail_in == 0 && !full) return true;
+    }
+}
+
+// The PNG of an indexed picture src_w x src_h, scaled to w x h; false when it cannot be written.
 bool write_rows(std::FILE *f, const uint8_t *pixels, int src_w, int src_h, int w, int h,
                 const uint8_t (*colours)[3]) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    std::string header;
+    put_32(header, uint32_t(w));
+    put_32(header, uint32_t(h));
+    header.append(reinterpret_cast<const char *>(rgb_8_bits), sizeof rgb_8_bits);
+    if (std::fwrite(signature, 1, sizeof signature, f) != sizeof signature ||
+        !write_chunk(f, "IHDR", header))
         return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) {
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    std::string packed(idat_size, '\0');
+    z.next_out = reinterpret_cast<Bytef *>(packed.data());
+    z.avail_out = uInt(packed.size());
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3 + 1);  // the filter byte 0, then RGB
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
         const uint8_t *src =
             &pixels[static_cast<size_t>(int64_t{y} * src_h / h) * static_cast<size_t>(src_w)];
         for (int x = 0; x < w; ++x) {
             const uint8_t *c = colours[src[int64_t{x} * src_w / w] & 15];
-            row[size_t(x) * 3] = c[0], row[size_t(x) * 3 + 1] = c[1], row[size_t(x) * 3 + 2] = c[2];
+            std::copy(c, c + 3, &row[size_t(x) * 3 + 1]);
         }
-        png_write_row(png, row.data());
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        ok = deflate_into_chunks(f, z, packed, Z_NO_FLUSH);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    ok = ok && deflate_into_chunks(f, z, packed, Z_FINISH);
+    deflateEnd(&z);
+    return ok && write_chunk(f, "IEND", {});
 }
 
 bool save(const char *path, const uint8_t *pixels, int src_w, int src_h, int out_width,

@@ -103,16 +103,18 @@ protected:
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    void start_probe(const std::string &adapter = "vga", const char *program = WINDOW_PROBE) {
+    // The probe on the display, with a silent sound driver unless the environment given says
+    // otherwise.
+    void start_probe(const std::string &adapter = "vga", const char *program = WINDOW_PROBE,
+                     std::vector<std::string> environment = {"SDL_AUDIODRIVER=dummy"}) {
         program_file = program;
-        // In a sanitizer build the desktop bus and the unloaded GL driver leave allocations
-        // behind that are none of ours; leak checking would turn them into exit status 1.
-        ASSERT_TRUE(
-            probe.start({program}, folder,
-                        {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt",
-                         "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin", "HOME=" + folder.string(),
-                         "ASAN_OPTIONS=detect_leaks=0", "VERDANTO_ADAPTER=" + adapter},
-                        only_these));
+        // In a sanitizer build the desktop bus leaves allocations behind that are none of ours;
+        // leak checking would turn them into exit status 1.
+        environment.insert(environment.end(),
+                           {"DISPLAY=" + display, "VERDANTO_EVENTS=events.txt",
+                            "PATH=/usr/bin:/bin", "HOME=" + folder.string(),
+                            "ASAN_OPTIONS=detect_leaks=0", "VERDANTO_ADAPTER=" + adapter});
+        ASSERT_TRUE(probe.start({program}, folder, environment, only_these));
         ASSERT_TRUE(eventually([&] { return find_window() != 0; })) << "no window appeared";
     }
 
@@ -192,15 +194,21 @@ protected:
 };
 
 TEST_F(WindowUnderXvfb, ATypedKeyIsReadAndItsAnswerShown) {
-    put_on_keyboard({{XK_ccedilla, XK_Ccedilla}, {XK_atilde, XK_Atilde}, {XK_aacute, XK_Aacute}});
-    start_probe();
+    put_on_keyboard({{XK_ccedilla, XK_Ccedilla},
+                     {XK_atilde, XK_Atilde},
+                     {XK_aacute, XK_Aacute},
+                     {XK_dead_acute, XK_dead_acute}});
+    // In a UTF-8 locale, as a pupil's desktop has it.
+    start_probe("vga", WINDOW_PROBE, {"SDL_AUDIODRIVER=dummy", "LANG=C.UTF-8"});
     EXPECT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
     type("x");
     EXPECT_TRUE(eventually([&] { return shown_at() == 0xFF5555; })) << std::hex << shown_at();
-    // Typed text in code page 437: ç as it is, ã without its accent, and a capital that the
-    // code page lacks (Á) as the bare capital.
-    const std::pair<const char *, const char *> letters[] = {
-        {"ccedilla", " key 135 0\n"}, {"atilde", " key 97 30\n"}, {"Aacute", " key 65 30\n"}};
+    // Typed text in code page 437: ç as it is, ã without its accent, a capital that the code
+    // page lacks (Á) as the bare capital, and á composed with a dead key.
+    const std::pair<const char *, const char *> letters[] = {{"ccedilla", " key 135 0\n"},
+                                                             {"atilde", " key 97 30\n"},
+                                                             {"Aacute", " key 65 30\n"},
+                                                             {"dead_acute a", " key 160 0\n"}};
     for (const auto &[letter, read] : letters) {
         type(letter);
         EXPECT_TRUE(eventually([&] {
@@ -385,9 +393,14 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few frames
         XWindowAttributes a{};
         XGetWindowAttributes(x, w, &a);
+        return shown_at(a.x, a.y, width, height);
+    }
+
+    // What the screen shows in a box of it.
+    rgb_image shown_at(int left, int top, int width, int height) {
         rgb_image image;
         XImage *shot =
-            XGetImage(x, DefaultRootWindow(x), a.x, a.y, width, height, AllPlanes, ZPixmap);
+            XGetImage(x, DefaultRootWindow(x), left, top, width, height, AllPlanes, ZPixmap);
         if (!shot) return image;
         image.width = width;
         image.height = height;
@@ -396,6 +409,29 @@ protected:
                 image.pixels.push_back(XGetPixel(shot, px, py) & 0xFFFFFF);
         XDestroyImage(shot);
         return image;
+    }
+    using WindowUnderXvfb::shown_at;
+
+    // How many pixels of the mode, each inside a patch of its own colour, the window does not
+    // show in that colour where the 4:3 picture, as large as the window allows and centred,
+    // puts the pixel's middle: none when the whole picture is shown.
+    static int mode_pixels_not_shown(const rgb_image &frame, const rgb_image &window) {
+        const int width = std::min(window.width, window.height * 4 / 3), height = width * 3 / 4;
+        const int left = (window.width - width) / 2, top = (window.height - height) / 2;
+        int missing = 0;
+        for (int y = 1; y + 1 < frame.height; y += 3) {
+            for (int x = 1; x + 1 < frame.width; x += 3) {
+                bool patch = true;
+                for (int dy = -1; dy <= 1 && patch; ++dy)
+                    for (int dx = -1; dx <= 1 && patch; ++dx)
+                        patch = frame.at(x + dx, y + dy) == frame.at(x, y);
+                if (!patch) continue;
+                const int wx = left + static_cast<int>((x + 0.5) * width / frame.width);
+                const int wy = top + static_cast<int>((y + 0.5) * height / frame.height);
+                if (window.at(wx, wy) != frame.at(x, y)) ++missing;
+            }
+        }
+        return missing;
     }
 };
 
@@ -453,6 +489,36 @@ TEST_F(PictureUnderXvfb, EveryOnePixelLineKeepsOneThicknessAndNoneVanishes) {
     type("q");
 }
 
+// An X server with no window manager (this one) grants no request for the full screen:
+// Alt+Enter still shows the whole picture over the whole screen, and a second one gives the
+// window back where it was, at its size, the whole picture in it again.
+TEST_F(PictureUnderXvfb, AltEnterShowsTheWholePictureOnABareServerAndASecondGivesTheWindowBack) {
+    start_probe("vga", TRIAL_SCREEN_PROBE);
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "frame.ppm"); }));
+    const rgb_image frame = read_ppm(folder / "frame.ppm");
+    XWindowAttributes opened{};
+    XGetWindowAttributes(x, find_window(), &opened);
+    struct step {
+        const char *what;
+        int x, y, width, height;
+    };
+    const step steps[] = {{"full screen", 0, 0, 1400, 1100},
+                          {"the window again", opened.x, opened.y, opened.width, opened.height}};
+    for (const step &s : steps) {
+        type("alt+Return");
+        ASSERT_TRUE(eventually([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(x, find_window(), &a) && a.x == s.x && a.y == s.y &&
+                   a.width == s.width && a.height == s.height;
+        })) << s.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few frames
+        const rgb_image shown = shown_at(s.x, s.y, s.width, s.height);
+        ASSERT_EQ(shown.width, s.width) << s.what;
+        EXPECT_EQ(mode_pixels_not_shown(frame, shown), 0) << s.what;
+    }
+    type("q");
+}
+
 TEST_F(WindowUnderXvfb, ClosingTheWindowRunsTheShutdownHookAndEndsWith0) {
     start_probe();
     Window w = find_window();
@@ -468,6 +534,59 @@ TEST_F(WindowUnderXvfb, ClosingTheWindowRunsTheShutdownHookAndEndsWith0) {
     ASSERT_TRUE(eventually([&] { return probe.finished(); }));
     EXPECT_EQ(probe.exit_code(), 0);
     EXPECT_EQ(probe.errors(), "probe: shutdown hook\n");
+}
+
+// Blocked on a key, the program sleeps until something happens; a signal is such a thing, and
+// ends it at once, as Ctrl-C in the terminal that started it would.
+TEST_F(WindowUnderXvfb, ASignalEndsAProgramBlockedOnAKeyAtOnce) {
+    start_probe();
+    ASSERT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // blocked in getch by now
+    const auto sent = std::chrono::steady_clock::now();
+    kill(probe.pid(), SIGTERM);
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_EQ(probe.exit_code(), 128 + SIGTERM);
+    EXPECT_EQ(probe.errors(), "probe: shutdown hook\n");
+}
+
+// A display that goes away while the program sleeps on a key ends it, as one that goes away
+// while it draws does.
+TEST_F(WindowUnderXvfb, AProgramBlockedOnAKeyEndsWhenTheDisplayGoesAway) {
+    start_probe();
+    ASSERT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XCloseDisplay(x);
+    x = nullptr;
+    kill(server.pid(), SIGKILL);
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }, 5));
+    EXPECT_EQ(probe.exit_code(), 1);
+    EXPECT_EQ(probe.errors(), "window backend: the display went away\nprobe: shutdown hook\n");
+}
+
+// A machine without a sound card (and no sound server): the tone is timed and logged as ever,
+// the events file says once that there is no speaker, and nothing of the sound libraries
+// reaches the terminal.
+TEST_F(WindowUnderXvfb, WithoutASoundCardTheSpeakerIsSilentAndSaysSoInTheEventsFile) {
+    std::ofstream(folder / "no-cards.conf") << "";
+    fs::create_directory(folder / "runtime");
+    start_probe("vga", WINDOW_PROBE,
+                {"ALSA_CONFIG_PATH=" + (folder / "no-cards.conf").string(),
+                 "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
+                 "PULSE_SERVER=unix:" + (folder / "no-server").string()});
+    ASSERT_TRUE(eventually([&] { return shown_at() == 0x0000AA; })) << std::hex << shown_at();
+    for (const char *key : {"t", "t", "q"}) type(key);
+    ASSERT_TRUE(eventually([&] { return probe.finished(); }));
+    EXPECT_EQ(probe.exit_code(), 0);
+    EXPECT_EQ(probe.errors(), "");
+    const std::string events = file_text(folder / "events.txt");
+    std::size_t silent = 0, tones = 0;
+    for (std::size_t at = 0; (at = events.find(" speaker none\n", at)) != std::string::npos; ++at)
+        ++silent;
+    for (std::size_t at = 0; (at = events.find(" tone 440 ", at)) != std::string::npos; ++at)
+        ++tones;
+    EXPECT_EQ(silent, 1u) << events;
+    EXPECT_EQ(tones, 2u) << events;
 }
 
 // No display at all: no window is opened where no one would see it (an offscreen driver).

@@ -1,7 +1,8 @@
 // A small graphics program for the window tests and measurements: waits for keys and answers
 // each with a full-screen colour (x: light red, an extended key: light green, others: yellow)
-// and the key's code printed through the console; q ends it. With the argument "blink" it
-// waits as the entry fields do, polling the keyboard and the clock while a cursor blinks.
+// and the key's code printed through the console; t also sounds a short tone; q ends it. With
+// the argument "blink" it waits as the entry fields do, polling the keyboard and the clock
+// while a cursor blinks.
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +51,11 @@ int main(int argc, char **argv) {
         if (c == 'q') break;
         int colour = gfx::YELLOW;
         if (c == 'x') colour = gfx::LIGHTRED;
+        if (c == 't') {
+            dos::sound(440);
+            dos::delay(50);
+            dos::nosound();
+        }
         if (c == 0) {
             c = dos::getch();
             colour = gfx::LIGHTGREEN;

@@ -11,7 +11,10 @@ Usage: install_test.py BUILD_DIR BUILT_GROWSIM2
     naming the folder and the setting;
   - the menu entries, icons and manual pages (English and Portuguese) are installed;
   - the installed program finds the installed message catalogue: in a Portuguese locale the
-    missing class folder is told in Portuguese.
+    missing class folder is told in Portuguese;
+  - the installed programs find the window's module installed with them (with no display here,
+    the window then says it has none), and a program copied away from its install has no
+    window, which it says, rather than loading one from elsewhere.
 """
 import os, shutil, subprocess, sys, tempfile
 
@@ -134,6 +137,23 @@ with tempfile.TemporaryDirectory() as scratch:
                   **locale_env(scratch, "pt_PT.UTF-8"))
     expect("missing class folder in Portuguese", session.stdout.split("(")[0],
            f"Não foi possível usar a pasta da turma {class_folder} ")
+
+    # The window's module: installed with the programs, loaded by an installed program.
+    modules = [os.path.join(folder, name) for folder, _, names in os.walk(prefix)
+               for name in names if name == "window.so"]
+    expect("the window's module", [os.path.relpath(m, prefix).split(os.sep)[-2:] for m in modules],
+           [["verdanto", "window.so"]])
+    no_display = {"VERDANTO_BACKEND": "window", "DISPLAY": "", "WAYLAND_DISPLAY": ""}
+    session = run(os.path.join(prefix, "bin", "reslist2"), started_in, key_file, **no_display)
+    expect("installed reslist2 in a window with no display", (session.returncode, session.stderr),
+           (1, "window backend: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+               "set)\n"))
+    elsewhere = os.path.join(scratch, "copied")
+    os.mkdir(elsewhere)
+    shutil.copy(os.path.join(prefix, "bin", "reslist2"), elsewhere)
+    session = run(os.path.join(elsewhere, "reslist2"), started_in, key_file, **no_display)
+    expect("a copied reslist2 in a window", (session.returncode, session.stderr),
+           (1, "window backend: its module window.so is not installed with the program\n"))
 
     page_file = os.path.join(data, "VERDANTO.CRD")
     with open(page_file, "r+b") as f:

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/lister/lister_fixture.h"
+#include "tests/support/locales.h"
 
 namespace lister_test {
 namespace {
@@ -68,6 +69,21 @@ protected:
         return text;
     }
 
+    // The shared libraries that the program the pane's shell started has mapped.
+    std::string libraries_of_the_program() {
+        const std::string shell = output_of(tmux + "display-message -p -t lister '#{pane_pid}'");
+        std::string child;
+        std::ifstream(fs::path("/proc") / shell.substr(0, shell.find('\n')) / "task" /
+                      shell.substr(0, shell.find('\n')) / "children") >>
+            child;
+        std::ifstream maps(fs::path("/proc") / child / "maps");
+        std::string libraries, line;
+        while (std::getline(maps, line))
+            if (line.find(".so") != std::string::npos)
+                libraries += line.substr(line.rfind(' ') + 1) + "\n";
+        return libraries;
+    }
+
     std::string tmux;
 };
 
@@ -83,6 +99,12 @@ TEST_F(TerminalRun, ShowsTheColumnsAndRestoresTheTerminalAfterTheLastKey) {
     start(shell);
     ASSERT_TRUE(eventually([&] { return at(capture(), 4, 68, 2) == U"4A"; }))
         << narrow(at(capture(), 1, 1, 80));
+
+    // A text program loads nothing of the window, its graphics or its sound.
+    const std::string libraries = libraries_of_the_program();
+    EXPECT_NE(libraries.find("libtinfo"), std::string::npos) << libraries;
+    for (const char *window_library : {"libSDL2", "libX11", "libasound", "libpulse", "window.so", "libncurses"})
+        EXPECT_EQ(libraries.find(window_library), std::string::npos) << libraries;
 
     const screen s = capture();
     EXPECT_EQ(at(s, 1, 20, 34), U"Listagens do ficheiro de reultados");
@@ -126,27 +148,60 @@ TEST_F(TerminalRun, ForgedControlBytesLeaveEveryRowInItsPlace) {
         << "the bell rang";
 }
 
-TEST_F(TerminalRun, ASmallTerminalSaysTheSizeNeededAndShowsTheListingOnceLargeEnough) {
+// A terminal too small for the screen says so in the user's language, and a key typed while it
+// does (to make the message go, say) turns no page that no one has seen: once the terminal is
+// large enough, the first page is there, waiting for its key.
+TEST_F(TerminalRun, ASmallTerminalSaysTheSizeNeededAndShowsTheFirstPageOnceLargeEnough) {
+    struct language {
+        const char *locale, *too_small, *needs, *has_now, *has_then;
+    };
+    const language languages[] = {
+        {"C.UTF-8", "Terminal too small", "needs 80 x 25", "has 60 x 20", "has 80 x 24"},
+        {"pt_PT.UTF-8", "Terminal demasiado pequeno", "precisa de 80 x 25", "tem 60 x 20",
+         "tem 80 x 24"},
+        {"en_US.UTF-8", "Terminal too small", "needs 80 x 25", "has 60 x 20", "has 80 x 24"},
+    };
     write_history("histori1.dat", record_bytes<dados_aluno_e1>(pupil(1)));
-    start("VERDANTO_BACKEND= VERDANTO_KEYS= \'" + program(1) + "\'; sleep 60", 60, 20);
-    ASSERT_TRUE(eventually([&] {
-        const std::string text = shown();
-        return text.find("needs 80 x 25") != std::string::npos &&
-               text.find("has 60 x 20") != std::string::npos;
-    })) << shown();
-    EXPECT_EQ(shown().find("Listagens"), std::string::npos) << "no cut-off listing";
+    for (const language &l : languages) {
+        SCOPED_TRACE(l.locale);
+        const std::string settings = std::string(l.locale) == "C.UTF-8"
+                                         ? "LANG=C.UTF-8"
+                                         : test_support::locale_settings(dir, l.locale);
+        ASSERT_FALSE(settings.empty()) << "the locale could not be compiled";
+        std::system((tmux + "kill-server 2> /dev/null").c_str());
+        fs::remove(dir / "status.txt");
+        start(settings + " VERDANTO_BACKEND= VERDANTO_KEYS= \'" + program(1) +
+                  "\'; echo \\$? > status.txt; sleep 60",
+              60, 20);
+        ASSERT_TRUE(eventually([&] {
+            const std::string text = output_of(tmux + "capture-pane -p -t lister");
+            return text.find(l.too_small) != std::string::npos &&
+                   text.find(l.needs) != std::string::npos &&
+                   text.find(l.has_now) != std::string::npos;
+        })) << output_of(tmux + "capture-pane -p -t lister");
+        EXPECT_EQ(shown().find("Listagens"), std::string::npos) << "no cut-off listing";
+        std::system((tmux + "send-keys -t lister Space").c_str());
 
-    std::system((tmux + "resize-window -t lister -x 80 -y 24").c_str());
-    ASSERT_TRUE(eventually([&] { return shown().find("has 80 x 24") != std::string::npos; }))
-        << shown();
+        std::system((tmux + "resize-window -t lister -x 80 -y 24").c_str());
+        ASSERT_TRUE(eventually([&] {
+            return output_of(tmux + "capture-pane -p -t lister").find(l.has_then) !=
+                   std::string::npos;
+        })) << shown();
 
-    std::system((tmux + "resize-window -t lister -x 80 -y 25").c_str());
-    ASSERT_TRUE(eventually([&] { return at(capture(), 4, 72, 6) == U"7.312m"; })) << shown();
-    const screen s = capture();
-    EXPECT_EQ(at(s, 1, 20, 34), U"Listagens do ficheiro de reultados");
-    EXPECT_EQ(at(s, 2, 72, 9), U"Pontuacao");
-    EXPECT_EQ(at(s, 4, 5, 7), U"Aluno 1");
-    EXPECT_EQ(shown().find("too small"), std::string::npos) << shown();
+        std::system((tmux + "resize-window -t lister -x 80 -y 25").c_str());
+        ASSERT_TRUE(eventually([&] { return at(capture(), 4, 72, 6) == U"7.312m"; })) << shown();
+        const screen s = capture();
+        EXPECT_EQ(at(s, 1, 20, 34), U"Listagens do ficheiro de reultados");
+        EXPECT_EQ(at(s, 2, 72, 9), U"Pontuacao");
+        EXPECT_EQ(at(s, 4, 5, 7), U"Aluno 1");
+        EXPECT_EQ(shown().find(l.too_small), std::string::npos) << shown();
+        // The Space typed before is not taken: the one page waits for its key still.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(fs::exists(dir / "status.txt")) << "the listing ended on a key not seen";
+        std::system((tmux + "send-keys -t lister Space").c_str());
+        ASSERT_TRUE(eventually([&] { return fs::exists(dir / "status.txt"); }));
+        EXPECT_TRUE(eventually([&] { return read_file("status.txt") == "0\n"; }));
+    }
 }
 
 TEST_F(TerminalRun, AFatalMessageIsShownOnTheTerminalOnceItIsPutBack) {

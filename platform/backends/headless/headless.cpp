@@ -7,19 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/backends/headless/key_script.h"
 #include "platform/dos/backend.h"
 #include "platform/dos/display.h"
+#include "platform/dos/translation.h"
 #include "platform/graphics/framebuffer.h"
 
 namespace platform {
 namespace {
 
 using dos::pump_kind;
+using dos::internal::formatted;
 
 constexpr uint64_t poll_step_us = 1000;
 // Empty key polls press the next key once they have gone on this long, so that a single
@@ -36,21 +36,34 @@ uint64_t virtual_us = 0;
 uint64_t streak_start = no_streak;  // the first empty poll since the last key was pressed
 uint64_t extra_wait_us = 0;         // from @wait, for the next key
 
+// The whole of a file; false, with errno set, when it cannot be read.
+bool read_whole(const char *path, std::string &text) {
+    std::FILE *in = std::fopen(path, "rb");
+    if (!in) return false;
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    const bool whole = !std::ferror(in);
+    const int error = errno;
+    std::fclose(in);
+    errno = error;
+    return whole;
+}
+
 // Why the script cannot be run; empty when it was read (or there is none).
 std::string load_script() {
     steps.clear();
     next_step = 0;
     const char *path = std::getenv("VERDANTO_KEYS");
     if (!path || !*path) return {};  // no keys: the first wait ends the run
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("VERDANTO_KEYS: cannot read ") + path + ": " + std::strerror(errno);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!read_whole(path, text))
+        return formatted(dos::translated("VERDANTO_KEYS: cannot read %s: %s"), path,
+                         dos::error_text(errno));
     script_error error;
-    steps = parse_key_script(text.str(), error);
+    steps = parse_key_script(text, error);
     if (error.line != 0)
-        return std::string("VERDANTO_KEYS: ") + path + " line " + std::to_string(error.line) +
-               ": " + error.message;
+        return formatted(dos::translated("VERDANTO_KEYS: %s line %d: %s"), path, error.line,
+                         error.message.c_str());
     return {};
 }
 
@@ -80,7 +93,7 @@ void snapshot(const std::string &file) {
     if (ok)
         dos::internal::log_event("snap %s", file.c_str());
     else
-        dos::warn("@snap: cannot write %s\n", file.c_str());
+        dos::warn(dos::translated("@snap: cannot write %s\n"), file.c_str());
 }
 
 // Takes the @wait steps before the next key, so that they lengthen this wait.

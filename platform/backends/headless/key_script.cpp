@@ -6,9 +6,12 @@
 #include <strings.h>
 
 #include "platform/dos/backend.h"
+#include "platform/dos/translation.h"
 
 namespace platform {
 namespace {
+
+using dos::internal::formatted;
 
 struct named_key {
     const char *name;
@@ -95,7 +98,7 @@ private:
                 c = text_[at_++];
             token += c;
         }
-        error = {line_, "unclosed quote"};
+        error = {line_, dos::translated("unclosed quote")};
         return false;
     }
 
@@ -117,7 +120,9 @@ bool parse_seconds(const std::string &s, uint64_t &us) {
     if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 86400 * 365.0 ||
         !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.'))
         return false;
-    us = static_cast<uint64_t>(std::llround(seconds * 1e6));
+    // Rounded to the nearest microsecond (seconds is not negative); plain arithmetic, so that a
+    // text program needs nothing of the maths library.
+    us = static_cast<uint64_t>(seconds * 1e6 + 0.5);
     return true;
 }
 
@@ -139,12 +144,14 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
             std::string argument;
             bool argument_quoted = false;
             if (!tokens.next(argument, argument_quoted, error)) {
-                if (error.line == 0) error = {line, token + " needs an argument"};
+                if (error.line == 0)
+                    error = {line,
+                             formatted(dos::translated("%s needs an argument"), token.c_str())};
                 return steps;
             }
             if (token == "@snap") {
                 if (argument.empty()) {
-                    error = {tokens.line(), "@snap needs a file name"};
+                    error = {tokens.line(), dos::translated("@snap needs a file name")};
                     return steps;
                 }
                 steps.push_back({script_step::kind::snap, 0, 0, argument});
@@ -152,20 +159,21 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
             }
             uint64_t us = 0;
             if (argument_quoted || !parse_seconds(argument, us)) {
-                error = {tokens.line(), "bad number of seconds \"" + argument + "\""};
+                error = {tokens.line(), formatted(dos::translated("bad number of seconds \"%s\""),
+                                                  argument.c_str())};
                 return steps;
             }
             steps.push_back({script_step::kind::wait, 0, us, {}});
             continue;
         }
         if (token[0] == '@') {
-            error = {line, "unknown command \"" + token + "\""};
+            error = {line, formatted(dos::translated("unknown command \"%s\""), token.c_str())};
             return steps;
         }
         if (const std::vector<uint16_t> typed = dos::internal::keys_of_typed_text(token);
             typed.size() == 1) {
             if (typed[0] == 0) {
-                error = {line, "no key types \"" + token + "\""};
+                error = {line, formatted(dos::translated("no key types \"%s\""), token.c_str())};
                 return steps;
             }
             steps.push_back({script_step::kind::key, typed[0], 0, {}});
@@ -173,7 +181,7 @@ std::vector<script_step> parse_key_script(const std::string &text, script_error 
         }
         const named_key *k = find_named_key(token);
         if (k == nullptr) {
-            error = {line, "unknown key name \"" + token + "\""};
+            error = {line, formatted(dos::translated("unknown key name \"%s\""), token.c_str())};
             return steps;
         }
         steps.push_back({script_step::kind::key, k->code, 0, {}});

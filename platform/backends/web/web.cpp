@@ -48,34 +48,14 @@ struct shown_picture {
 };
 shown_picture shown;
 
-// The box (right and bottom exclusive) of the pixels that differ from those shown; empty
-// (right == 0) when none does.
-struct box {
-    int left, top, right, bottom;
-};
-
-box changed_box(const uint8_t *pixels) {
-    box b{shown.width, shown.height, 0, 0};
-    for (int y = 0; y < shown.height; ++y) {
-        const uint8_t *now = pixels + y * shown.width;
-        const uint8_t *was = shown.pixels.data() + y * shown.width;
-        if (std::equal(now, now + shown.width, was)) continue;
-        int first = 0, last = shown.width - 1;
-        while (now[first] == was[first]) ++first;
-        while (now[last] == was[last]) --last;
-        b = {std::min(b.left, first), std::min(b.top, y), std::max(b.right, last + 1), y + 1};
-    }
-    return b;
-}
-
 // Shows the picture, sending the page the box that changed since the last one shown (all of
 // it when its size or colours changed; an empty one when only the border or nothing did, so
 // that the page still counts the frame).
 void show(const dos::display::picture &p) {
-    box b{0, 0, p.width, p.height};
+    dos::display::box b{0, 0, p.width, p.height};
     if (p.width == shown.width && p.height == shown.height &&
         std::equal(p.colours, p.colours + 16, shown.colours)) {
-        b = changed_box(p.pixels);
+        b = dos::display::changed_box(p.pixels, shown.pixels.data(), p.width, p.height);
     } else {
         shown.width = p.width;
         shown.height = p.height;
@@ -134,6 +114,8 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
     take_keys();
     uint64_t frame_due = show_if_due();
     report_waiting(kind, frame_due);
+    // A key that came now ends a wait for one.
+    if (kind == pump_kind::key_wait && !dos::internal::key_buffer_empty()) return;
     uint64_t now = steady_now_us();
     uint64_t until = sleep_until_us;
     if (frame_due && kind != pump_kind::events && (until == 0 || frame_due < until))

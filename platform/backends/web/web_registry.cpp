@@ -5,8 +5,10 @@
 namespace dos {
 namespace {
 
-const backend *const web[] = {&platform::web_backend};
-const backend_list backends = {web, platform::web_backend, platform::web_backend};
+const backend *page(std::string &) { return &platform::web_backend; }
+
+const backend_entry web[] = {{"web", page}};
+const backend_list backends = {web, web[0], web[0], web[0]};
 
 }  // namespace
 
