@@ -15,7 +15,8 @@ std::string locale_settings(const std::filesystem::path &scratch, const std::str
         if (std::system(command.c_str()) != 0 && !std::filesystem::is_directory(folder / name))
             return {};
     }
-    return "LOCPATH='" + folder.string() + "' LANG=" + name + " LC_ALL= LANGUAGE=";
+    // LC_ALL too, so that no variable of one category left in the environment wins over LANG.
+    return "LOCPATH='" + folder.string() + "' LANG=" + name + " LC_ALL=" + name + " LANGUAGE=";
 }
 
 }  // namespace test_support

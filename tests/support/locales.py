@@ -17,4 +17,6 @@ def locale_env(scratch, name):
         language, charset = name.split(".")
         subprocess.run(["localedef", "-i", language, "-c", "-f", charset,
                         os.path.join(folder, name)], check=True, capture_output=True)
-    return {"LOCPATH": folder, "LANG": name, "LC_ALL": "", "LANGUAGE": ""}
+    # LC_ALL too: a variable of one category left in the environment (Python itself sets
+    # LC_CTYPE=C.UTF-8 where it starts with no locale) would otherwise win over LANG for it.
+    return {"LOCPATH": folder, "LANG": name, "LC_ALL": name, "LANGUAGE": ""}
