@@ -93,13 +93,19 @@ window.verdantoStart = (() => {
     onAbort: what => pageFace.aborted(what),
   };
 
+  // A page closed before its page script came has nothing to keep: the lock goes with it (the
+  // page script lets it go itself, once what the program wrote is kept).
+  let faceArrived = false;
+  function letGoOfStore() { going.abort(); release(); }
+  window.addEventListener('pagehide', () => { if (!faceArrived) letGoOfStore(); });
+
   const programScript = document.createElement('script');
   programScript.src = `${page.program}.js`;
   document.head.appendChild(programScript);   // runs as soon as it is here
 
   return {
     held, folder, classInfo,
-    pageArrived(f) { pageFace = f; arrived(f); },
-    letGoOfStore() { going.abort(); release(); },
+    pageArrived(f) { pageFace = f; faceArrived = true; arrived(f); },
+    letGoOfStore,
   };
 })();
