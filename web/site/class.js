@@ -185,7 +185,7 @@ window.addEventListener('online', () => { retryAfter = retryMs.first; trySending
 export async function prepareClass() {
   if (page.kind !== 'simulation' || !recordSize[edition]) return;
   try {
-    const info = await fetch('class/info', {cache: 'no-store'});
+    const info = await verdantoStart.classInfo;   // asked for from the page's first moment
     classMode = info.ok && (await info.json()).class === true;
   } catch (error) {
     classMode = await inTransaction('readonly', ({meta}) => asked(meta.get('class')))

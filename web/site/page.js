@@ -1,7 +1,6 @@
-// The page of a VERDANTO program (program.html): it sets up the program's face and starts the
-// program (compiled to WebAssembly; the page's head preloads its script, its WebAssembly and
-// its data files, and the script runs once this one has), and owns the page's buttons, the
-// program's files at the start and its end.
+// The page of a VERDANTO program (program.html): it sets up the program's face, puts the
+// program's files in place before it runs (start.js has already started the program, compiled
+// to WebAssembly, which waits for this), and owns the page's buttons and the program's end.
 //
 // The page's face for the program, window.verdanto, which the program calls through its half
 // of the bridge (in the web backend):
@@ -175,20 +174,10 @@ window.verdanto = {
   ready, figures, stored, classStatus,                               // automation's
 };
 
-window.Module = {
-  noInitialRun: false,
-  preRun: [() => {
-    Module.addRunDependency('verdanto-files');
-    holdStore().then(prepareFiles).then(() => Module.removeRunDependency('verdanto-files'), error => {
-      say(`Os ficheiros do programa não puderam ser preparados: ${error}`);
-    });
-  }],
-  print: text => say(text),
-  printErr: text => { say(text); console.error(text); },
-  onExit: ended,
-  onAbort: what => say(`O programa parou: ${what}`),
-};
-
-const programScript = document.createElement('script');
-programScript.src = `${page.program}.js`;
-document.body.appendChild(programScript);
+// The run-time, which start.js set going, waits for the files until the page is here.
+verdantoStart.pageArrived({
+  prepare: () => holdStore().then(prepareFiles),
+  say,
+  ended,
+  aborted: what => say(`O programa parou: ${what}`),
+});

@@ -1,9 +1,9 @@
 // The picture: the canvas that shows what the program's display shows, laid out on the page at
 // 4:3, with the border's colour around it, and saved as a PNG.
-//   show(indices, width, height, colours, border, box)  for the program: the box of the picture
-//                                                        that changed
-//   layout()                                             after the room for the picture changed
-//   savePicture()                                        the page's button and Print Screen
+//   show(rgba, width, height, border, box)  for the program: the box of the picture that
+//                                           changed
+//   layout()                                after the room for the picture changed
+//   savePicture()                           the page's button and Print Screen
 'use strict';
 
 import {download} from './messages.js';
@@ -14,8 +14,6 @@ const frame = document.getElementById('frame');
 // which halves what each update of it costs the browser.
 const context = screen.getContext('2d', {alpha: false, desynchronized: true});
 const measuring = globalThis.verdantoMeasuring;  // installed by the tests and the figures script
-let image = null;
-let pixels32 = null;
 let border = null;
 
 // The picture at 4:3, as large as the page allows. Where the room holds two whole screen pixels
@@ -40,26 +38,18 @@ window.addEventListener('resize', layout);
 
 function hex(rgb) { return `#${rgb.toString(16).padStart(6, '0')}`; }
 
-// Shows the box of the picture that changed (right and bottom exclusive; empty when
-// nothing did): only its pixels are converted and handed to the canvas.
-export function show(indices, width, height, colours, borderRgb, box) {
-  if (screen.width !== width || screen.height !== height || !image) {
+// Shows the box of the picture that changed (right and bottom exclusive; empty when nothing
+// did): the program hands over the whole picture as the canvas takes it, and only that box is
+// handed on to the canvas.
+export function show(rgba, width, height, borderRgb, box) {
+  if (screen.width !== width || screen.height !== height) {
     screen.width = width;
     screen.height = height;
-    image = context.createImageData(width, height);
-    pixels32 = new Uint32Array(image.data.buffer);
     layout();
   }
   if (box.right > box.left) {
-    const lookup = new Uint32Array(16);
-    for (let i = 0; i < 16; ++i) {
-      const c = colours[i];
-      lookup[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-    for (let y = box.top; y < box.bottom; ++y)
-      for (let i = y * width + box.left, end = y * width + box.right; i < end; ++i)
-        pixels32[i] = lookup[indices[i] & 15];
-    context.putImageData(image, 0, 0, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0, box.left, box.top,
+                         box.right - box.left, box.bottom - box.top);
   }
   if (borderRgb !== border) {
     border = borderRgb;

@@ -90,10 +90,18 @@ async function takeKeptFiles() {
 
 let prepared = false;   // the folder holds what the storage holds, and this page may store it
 
+// The folder as start.js read it from the storage, each entry put in place as the file system
+// itself fills it from there (its time kept, so that the next store writes only what changed),
+// and the database's connection handed to the file system for its stores.
 export async function prepareStore() {
-  Module.FS.mkdir(storeFolder);
-  Module.FS.mount(Module.IDBFS, {}, storeFolder);
-  await syncStore(true);
+  const {db, entries} = await verdantoStart.folder;
+  const {FS, IDBFS} = Module;
+  FS.mkdir(storeFolder);
+  FS.mount(IDBFS, {}, storeFolder);
+  IDBFS.dbs[storeFolder] = db;
+  entries.sort(([a], [b]) => a.length - b.length);   // a folder before what it holds
+  for (const [path, entry] of entries)
+    IDBFS.storeLocalEntry(path, entry, error => { if (error) throw error; });
   await takeKeptFiles();
   prepared = true;
 }
@@ -138,28 +146,20 @@ export async function historyToDownload() {
 // A page lets go of the folder (or of its wait) itself as it goes, once what its program wrote
 // is kept: a browser may keep a closed page's document a while longer (beside the site's
 // service worker), and with it a hold that would keep every other tab waiting.
+// The lock is asked for from the page's first moment (start.js).
 const waitingMessageMs = 300;
-const going = new AbortController();
-let letGo = () => {};
 
 export function holdStore() {
   if (isLister || !navigator.locks) return Promise.resolve();
-  return new Promise(granted => {
-    const told = setTimeout(() => {
-      clearMessages();
-      say('À espera: o VERDANTO está aberto noutro separador deste navegador. ' +
-          'Fecha-o para continuares aqui.');
-    }, waitingMessageMs);
-    navigator.locks.request('verdanto-store', {signal: going.signal}, () => {
-      clearTimeout(told);
-      clearMessages();
-      granted();
-      return new Promise(release => { letGo = release; });   // held until the page goes
-    }).catch(() => {});   // the wait ended as the page went
+  const told = setTimeout(() => {
+    clearMessages();
+    say('À espera: o VERDANTO está aberto noutro separador deste navegador. ' +
+        'Fecha-o para continuares aqui.');
+  }, waitingMessageMs);
+  return verdantoStart.held.then(() => {
+    clearTimeout(told);
+    clearMessages();
   });
 }
 
-export function letGoOfStore() {
-  going.abort();
-  letGo();
-}
+export function letGoOfStore() { verdantoStart.letGoOfStore(); }

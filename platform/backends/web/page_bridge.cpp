@@ -6,11 +6,10 @@
 namespace {
 
 // clang-format off
-EM_JS(void, js_show, (const uint8_t *pixels, int width, int height, const uint32_t *colours,
-                      uint32_t border, int left, int top, int right, int bottom), {
-    verdanto.show(HEAPU8.subarray(pixels, pixels + width * height), width, height,
-                  HEAPU32.subarray(colours >> 2, (colours >> 2) + 16), border,
-                  {left: left, top: top, right: right, bottom: bottom});
+EM_JS(void, js_show, (const uint32_t *rgba, int width, int height, uint32_t border, int left,
+                      int top, int right, int bottom), {
+    verdanto.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                  border, {left: left, top: top, right: right, bottom: bottom});
 });
 EM_ASYNC_JS(void, js_wait, (int ms), { await verdanto.wait(ms); });
 EM_JS(int, js_take_key, (), { return verdanto.takeKey(); });
@@ -26,9 +25,9 @@ EM_JS(void, js_keep_files_now, (), { verdanto.keepFilesNow(); });
 
 namespace platform::page {
 
-void show(const uint8_t *pixels, int width, int height, const uint32_t *colours, uint32_t border,
-          int left, int top, int right, int bottom) {
-    js_show(pixels, width, height, colours, border, left, top, right, bottom);
+void show(const uint32_t *rgba, int width, int height, uint32_t border, int left, int top,
+          int right, int bottom) {
+    js_show(rgba, width, height, border, left, top, right, bottom);
 }
 void wait(int ms) { js_wait(ms); }
 int take_key() { return js_take_key(); }

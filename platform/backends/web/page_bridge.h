@@ -8,9 +8,9 @@
 namespace platform::page {
 
 // verdanto.show: the box (right and bottom exclusive) of the picture that changed, the whole
-// picture's indices and its sixteen 0xRRGGBB colours, and the border's colour.
-void show(const uint8_t *pixels, int width, int height, const uint32_t *colours, uint32_t border,
-          int left, int top, int right, int bottom);
+// picture as the canvas takes it (four bytes a pixel: R, G, B, A), and the border's 0xRRGGBB.
+void show(const uint32_t *rgba, int width, int height, uint32_t border, int left, int top,
+          int right, int bottom);
 // verdanto.wait: hands control to the page for ms milliseconds, or until a key comes;
 // wait_for_key until a key comes, 0 only to let the page run.
 constexpr int wait_for_key = -1;

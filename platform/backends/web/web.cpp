@@ -36,17 +36,26 @@ std::string open(dos::program_kind kind) {
 
 void close() { page::tone(0); }
 
-// The picture the page shows, as indices with their colours (the page keeps the border's
-// colour itself), so that only the box that changed since is sent: a blinking cursor changes
-// a few hundred of the 307,200 pixels, and converting and handing the browser the whole
-// picture for it cost about as much again as the rest of the page's work while a field waits
-// for a key.
+// The picture the page shows: its indices, to find the box that changed since, and the same
+// pixels as the canvas takes them (RGBA bytes), so that only that box is converted and sent. A
+// blinking cursor changes a few hundred of the 307,200 pixels, and converting and handing the
+// browser the whole picture for it cost about as much again as the rest of the page's work
+// while a field waits for a key; converting here rather than in the page's script keeps the
+// first frame from waiting for a script loop the browser has not compiled yet.
 struct shown_picture {
     std::vector<uint8_t> pixels;
+    std::vector<uint32_t> rgba;  // each pixel's bytes R, G, B, opaque A in memory order
     int width = 0, height = 0;
     uint32_t colours[16] = {};
+    uint32_t canvas_colours[16] = {};  // the colours as rgba holds them
 };
 shown_picture shown;
+
+// 0xRRGGBB as the canvas's bytes R, G, B, A read as one little-endian word.
+uint32_t canvas_colour(uint32_t rgb) {
+    constexpr uint32_t opaque = 0xFF000000;
+    return opaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
 
 // Shows the picture, sending the page the box that changed since the last one shown (all of
 // it when its size or colours changed; an empty one when only the border or nothing did, so
@@ -60,12 +69,19 @@ void show(const dos::display::picture &p) {
         shown.width = p.width;
         shown.height = p.height;
         shown.pixels.resize(static_cast<size_t>(p.width) * p.height);
+        shown.rgba.resize(shown.pixels.size());
         std::copy(p.colours, p.colours + 16, shown.colours);
+        std::transform(p.colours, p.colours + 16, shown.canvas_colours, canvas_colour);
     }
-    for (int y = b.top; y < b.bottom; ++y)
-        std::copy(p.pixels + y * p.width + b.left, p.pixels + y * p.width + b.right,
-                  shown.pixels.data() + y * p.width + b.left);
-    page::show(p.pixels, p.width, p.height, p.colours, p.border, b.left, b.top, b.right, b.bottom);
+    constexpr uint8_t index_mask = 15;
+    for (int y = b.top; y < b.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * p.width;
+        for (size_t i = row + b.left; i < row + b.right; ++i) {
+            shown.pixels[i] = p.pixels[i];
+            shown.rgba[i] = shown.canvas_colours[p.pixels[i] & index_mask];
+        }
+    }
+    page::show(shown.rgba.data(), p.width, p.height, p.border, b.left, b.top, b.right, b.bottom);
 }
 
 uint64_t show_if_due() { return dos::display::present_when_due(show); }
