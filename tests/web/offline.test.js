@@ -82,13 +82,20 @@ test('a new version of the site is taken at the next start', async t => {
     await page.reload();
     assert.strictEqual(await heading(page), 'VERDANTO', 'the page opened as the new version is found');
     // In use once it has kept its files and let go of the old version's.
-    await page.evaluate(async () => {
-      for (;;) {
+    // A browser looks for a new version again at each page opened: one whose install did not
+    // come through is looked for again here as often, and the wait is bounded.
+    const taken = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      for (let tries = 0; tries < 400; ++tries) {
         const versions = await caches.keys();
-        if (versions.length === 1 && versions[0].endsWith(' next')) return;
+        if (versions.length === 1 && versions[0].endsWith(' next')) return true;
+        if (tries % 40 === 39 && !registration.installing && !registration.waiting)
+          await registration.update().catch(() => {});
         await new Promise(resolve => setTimeout(resolve, 50));
       }
+      return (await caches.keys()).join(', ');
     });
+    assert.strictEqual(taken, true, 'the new version is kept and the old one let go');
     page = await context.newPage();
     await page.goto(`${server.url}/index.html`);
     assert.strictEqual(await heading(page), 'VERDANTO 2', 'the next start takes the new version');
