@@ -30,16 +30,6 @@ const referencePages = {
                 '(function tick() { setTimeout(tick, 55); })();</script></body></html>',
 };
 
-// The page script's modules: page.js and what it imports, however deep.
-function pageScript() {
-  const found = new Set(['page.js']);
-  for (const module of found) {
-    const text = fs.readFileSync(path.join(h.site, module), 'utf8');
-    for (const [, imported] of text.matchAll(/^import (?:.* from )?'\.\/([^']+)';$/gm)) found.add(imported);
-  }
-  return [...found];
-}
-
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
@@ -170,7 +160,7 @@ async function main() {
     const blankPaint = percentile(blankPaints, 50);
     say(`blank page: first paint after ${blankPaint.toFixed(0)} ms (median of ${runs})`);
     for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
-      const files = [`${program}.js`, `${program}.wasm`, ...pageScript(), `${program}.html`, 'verdanto.css'];
+      const files = [`${program}.js`, `${program}.wasm`, 'program-page.js', `${program}.html`, 'verdanto.css'];
       const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(h.site, f)), {level: 9}).length, 0);
       const firstFrames = [];
       for (let run = 0; run < runs; ++run) {

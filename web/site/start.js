@@ -37,8 +37,11 @@ window.verdantoStart = (() => {
   // The folder's database as the program's file system (IDBFS) makes and reads it: one record
   // per file or folder, by its path, with its time, mode and contents. Opened as that file
   // system opens it, so that its connection is the one the file system then stores through.
+  // Opening it reads nothing, so it is opened while the lock is awaited (under the page's
+  // first work the lock and the opening each take tens of milliseconds); the files are read
+  // only once the page holds the folder.
   const databaseVersion = 21, fileData = 'FILE_DATA';
-  function readFolder() {
+  function openFolder() {
     return new Promise((resolve, reject) => {
       const opening = indexedDB.open(storeFolder, databaseVersion);
       opening.onupgradeneeded = () => {
@@ -48,16 +51,19 @@ window.verdantoStart = (() => {
         if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
       };
       opening.onerror = () => reject(opening.error);
-      opening.onsuccess = () => {
-        const db = opening.result;
-        const files = db.transaction([fileData], 'readonly').objectStore(fileData);
-        const paths = files.getAllKeys(), records = files.getAll();
-        records.onerror = paths.onerror = event => { db.close(); reject(event.target.error); };
-        records.onsuccess = () => resolve({db, entries: paths.result.map((path, i) => [path, records.result[i]])});
-      };
+      opening.onsuccess = () => resolve(opening.result);
     });
   }
-  const folder = held.then(readFolder);
+  function readFolder(db) {
+    return new Promise((resolve, reject) => {
+      const files = db.transaction([fileData], 'readonly').objectStore(fileData);
+      const paths = files.getAllKeys(), records = files.getAll();
+      records.onerror = paths.onerror = event => { db.close(); reject(event.target.error); };
+      records.onsuccess = () => resolve({db, entries: paths.result.map((path, i) => [path, records.result[i]])});
+    });
+  }
+  const opened = openFolder();
+  const folder = Promise.all([opened, held]).then(([db]) => readFolder(db));
   folder.catch(() => {});   // a failure is told where awaited
 
   const classInfo = isSimulation ? fetch('class/info', {cache: 'no-store'}) : Promise.reject(new Error('no class'));

@@ -133,8 +133,12 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
     // A key that came now ends a wait for one.
     if (kind == pump_kind::key_wait && !dos::internal::key_buffer_empty()) return;
     uint64_t now = steady_now_us();
+    // A wait ends early for a frame that falls due meanwhile. A look at the keyboard or the
+    // clock that asks for no sleep goes on at once, as in the window: sleeping there until the
+    // frame is due held each first page back a whole frame interval while the program went on
+    // to wait for a key, where the frame is shown at once.
     uint64_t until = sleep_until_us;
-    if (frame_due && kind != pump_kind::events && (until == 0 || frame_due < until))
+    if (frame_due && (kind == pump_kind::key_wait || (until != 0 && frame_due < until)))
         until = frame_due;
     if (kind == pump_kind::key_wait && !frame_due && dos::internal::key_buffer_empty()) {
         // Blocked on a key with everything shown: only a key can change what comes next, and
