@@ -168,7 +168,10 @@ TEST_F(TerminalRun, ASmallTerminalSaysTheSizeNeededAndShowsTheFirstPageOnceLarge
                                          ? "LANG=C.UTF-8"
                                          : test_support::locale_settings(dir, l.locale);
         ASSERT_FALSE(settings.empty()) << "the locale could not be compiled";
+        // Each language in a tmux server of its own: a server just told to end may still hold
+        // its socket, and a new session there would find it going.
         std::system((tmux + "kill-server 2> /dev/null").c_str());
+        tmux = "tmux -u -L verdanto-lister-" + std::to_string(::getpid()) + "-" + l.locale + " ";
         fs::remove(dir / "status.txt");
         start(settings + " VERDANTO_BACKEND= VERDANTO_KEYS= \'" + program(1) +
                   "\'; echo \\$? > status.txt; sleep 60",
