@@ -22,6 +22,7 @@ axis_scale scale_axis(int mode_pixels, int factor, int picture_pixels) {
     a.second.resize(picture_pixels);
     a.weight.resize(picture_pixels);
     const int enlarged = mode_pixels * factor;
+    if (enlarged == picture_pixels) a.whole_factor = factor;
     for (int i = 0; i < picture_pixels; ++i) {
         if (enlarged == picture_pixels) {
             a.first[i] = a.second[i] = i / factor;
@@ -57,6 +58,26 @@ uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
     const uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
     const uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
     return (red_blue & 0xFF00FF) | (green & 0x00FF00);
+}
+
+// A mode row enlarged across by a whole factor alone, for the picture's mode pixels
+// [first, last): each a run of factor pixels of its colour, with no lookup per picture pixel.
+// Twice the mode, as a window of 1280 x 960 shows 640 x 480, writes each pair at once: a whole
+// screen is then drawn several times faster than pixel by pixel.
+void enlarge_row(const uint8_t *source, int first, int last, int factor, const uint32_t *colours,
+                 uint32_t *out) {
+    if (factor == 2) {
+        for (int m = first; m < last; ++m, out += 2) {
+            const uint64_t c = colours[source[m]];
+            const uint64_t pair = c | c << 32;
+            std::memcpy(out, &pair, sizeof pair);
+        }
+        return;
+    }
+    for (int m = first; m < last; ++m) {
+        const uint32_t c = colours[source[m]];
+        for (int j = 0; j < factor; ++j) *out++ = c;
+    }
 }
 
 // A mode row filtered across into picture pixels [begin, end), kept while rows that use it
@@ -112,6 +133,10 @@ box draw_scaled(const picture_layout &layout, const dos::display::picture &shown
     // A mode row filtered across into picture pixels [x0, x1).
     auto filter_row = [&](int mode_row, uint32_t *out) {
         const uint8_t *source = shown.pixels + static_cast<std::ptrdiff_t>(mode_row) * shown.width;
+        if (const int f = layout.across.whole_factor; f && x0 % f == 0 && x1 % f == 0) {
+            enlarge_row(source, x0 / f, x1 / f, f, colours, out);
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
             out[x - x0] = blend(colours[source[layout.across.first[x]]],
                                 colours[source[layout.across.second[x]]], layout.across.weight[x]);

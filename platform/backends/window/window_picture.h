@@ -31,6 +31,7 @@ window_size whole_factors(int mode_width, int mode_height, int picture_width, in
 struct axis_scale {
     std::vector<int> first, second;
     std::vector<uint32_t> weight;
+    int whole_factor = 0;  // when the axis is the mode enlarged by it alone, nothing filtered
 };
 
 // Where the picture lies in a window and how it is scaled there.
