@@ -120,10 +120,12 @@ uint64_t press_due_us() {
                                      : streak_start + key_poll_patience_us + extra_wait_us;
 }
 
-// A real backend sleeps until the time asked for, and wakes early when a key comes.
+// A real backend sleeps until the time asked for, and wakes early when a key comes; a key
+// whose moment has already come (the pupil pressed it while the program was busy) is in the
+// buffer before the sleep, so no time passes.
 void sleep_until(uint64_t until_us) {
     uint64_t due = press_due_us();
-    if (due > virtual_us) until_us = std::min(until_us, due);
+    if (due != no_streak) until_us = std::min(until_us, std::max(due, virtual_us));
     if (until_us > virtual_us) virtual_us = until_us;
 }
 
