@@ -43,7 +43,16 @@ double seconds_since(dos::clock_t t0) {
     return static_cast<double>(dos::clock() - t0) / dos::CLK_TCK;
 }
 
+dos::clock_t clock_reaching(dos::clock_t t0, double seconds) {
+    // The same division as seconds_since, so that the reading found is the one that ends the
+    // wait, not one a rounding puts a tick away.
+    dos::clock_t ticks = 0;
+    while (static_cast<double>(ticks) / dos::CLK_TCK < seconds) ++ticks;
+    return t0 + ticks;
+}
+
 void pause_from(dos::clock_t t0, double seconds) {
+    dos::polling_waits_for_clock(clock_reaching(t0, seconds));
     while (seconds_since(t0) < seconds) {}
 }
 

@@ -19,5 +19,8 @@ void wait_space();
 void flush_keys();
 
 double seconds_since(dos::clock_t t0);             // the ticks since t0, in seconds
+// The first clock reading at which seconds_since(t0) reaches seconds, for a busy wait to tell
+// the run-time what it waits for.
+dos::clock_t clock_reaching(dos::clock_t t0, double seconds);
 void pause_from(dos::clock_t t0, double seconds);  // busy wait until seconds after t0
 void pause_seconds(double seconds);                // busy wait from now

@@ -23,8 +23,10 @@ char read_entry_key(int16_t x, int16_t y) {
         // while the bar shows ends both waits at once, so the bar is always hidden first.
         dos::clock_t t0 = dos::clock();
         draw_cursor_bar(x, y, 3);
+        dos::polling_waits_for_clock(clock_reaching(t0, blink_on_time));
         while (!dos::kbhit() && seconds_since(t0) < blink_on_time) {}
         draw_cursor_bar(x, y, 0);
+        dos::polling_waits_for_clock(clock_reaching(t0, blink_cycle_time));
         while (!dos::kbhit() && seconds_since(t0) < blink_cycle_time) {}
         if (!dos::kbhit()) continue;
         char key = static_cast<char>(read_key() & 0xff);

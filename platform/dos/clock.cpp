@@ -21,6 +21,9 @@ struct readings {
 };
 readings given[internal::poll_sources];  // indexed by internal::poll_source
 
+// The tick that the polling loop under way waits for, as it told (0: none told).
+long awaited_tick = 0;
+
 void (*clock_observer)(long ticks) = nullptr;  // tests only
 
 unsigned tone_hz = 0;
@@ -69,13 +72,17 @@ long ticks_since_start() { return ticks_at(now()); }
 // The reading that ends one wait and the reading that starts the next (its t0) usually fall in
 // the same tick, and neither may sleep: sleeping at a t0 would lengthen that wait by a tick.
 // A third reading of the same tick can only come from a loop that waits for the tick to
-// change (or for a key), so that one sleeps until the next tick, waking early for input.
+// change (or for a key), so that one sleeps until the next tick, waking early for input; or,
+// when the loop told the tick it waits for and no key has come, until that tick.
 uint64_t busy_wait_until(poll_source source) {
     constexpr int readings_that_may_start_a_wait = 2;
     long tick = ticks_since_start();
     const readings &r = given[static_cast<int>(source)];
     bool busy = r.tick == tick && r.count >= readings_that_may_start_a_wait;
-    return busy ? time_of_tick(tick + 1) : 0;
+    if (!busy) return 0;
+    long wake = tick + 1;
+    if (awaited_tick > wake && key_buffer_empty()) wake = awaited_tick;
+    return time_of_tick(wake);
 }
 
 void note_reading(poll_source source) {
@@ -87,6 +94,7 @@ void note_reading(poll_source source) {
 
 void forget_readings() {
     for (readings &r : given) r = {};
+    awaited_tick = 0;
 }
 
 uint64_t time_of_tick(long tick) {
@@ -135,6 +143,17 @@ std::time_t time(std::time_t *out) {
                         : std::time(nullptr);
     if (out) *out = t;
     return t;
+}
+
+void polling_waits_for_clock(clock_t reading) { awaited_tick = reading; }
+
+// The tick at which the BIOS count reaches the reading in the day under way. The count never
+// gives a reading past the day's last tick: waiting for one sleeps past midnight, to where a
+// count that did not wrap would reach it.
+void polling_waits_for_biostime(long reading) {
+    long tick = internal::ticks_since_start();
+    long midnight = tick - (day_ticks_at_base + tick) % ticks_per_day;
+    awaited_tick = midnight + reading;
 }
 
 void delay(unsigned milliseconds) {

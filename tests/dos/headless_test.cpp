@@ -101,6 +101,61 @@ TEST_F(Headless, AKeyReadLetsTheNextWaitStartAtOnce) {
     }
 }
 
+// A field's cursor cycle as the program polls it, telling the run-time the tick it waits
+// for: counts the clock readings the loop is given, and ends at that tick or at a key.
+struct polled_wait {
+    long ticks;  // from t0 to the reading that ended the loop
+    int reads;
+};
+polled_wait poll_until(dos::clock_t t0, long ticks, bool hint) {
+    if (hint) dos::polling_waits_for_clock(t0 + ticks);
+    int reads = 0;
+    dos::clock_t t = t0;
+    while (!dos::kbhit() && (t = dos::clock()) - t0 < ticks) ++reads;
+    return {dos::clock() - t0, reads};
+}
+
+TEST_F(Headless, ALoopThatTellsItsTickSleepsUntilItOrAKey) {
+    start("@wait 5 A @wait 5 B");
+    for (long ticks : {10, 19, 1}) {
+        dos::clock_t t0 = dos::clock();
+        polled_wait told = poll_until(t0, ticks, true);
+        EXPECT_EQ(told.ticks, ticks) << "the loop ends at its tick";
+        EXPECT_LE(told.reads, 3) << "and sleeps until then, not tick by tick";
+    }
+    dos::clock_t t0 = dos::clock();
+    EXPECT_GE(poll_until(t0, 19, false).reads, 19) << "untold, a wait wakes at every tick";
+    // The key ends the sleep at its moment: 5 s and 50 ms after the first empty poll.
+    t0 = dos::clock();
+    polled_wait keyed = poll_until(t0, 1000, true);
+    EXPECT_LT(keyed.ticks, 1000);
+    EXPECT_EQ(dos::getch(), 'A');
+    // The key read ends the hint: the next loop that tells nothing wakes at each tick again.
+    t0 = dos::clock();
+    EXPECT_GE(poll_until(t0, 5, false).reads, 5);
+}
+
+TEST_F(Headless, TheBlinkingCursorsBiosCountIsToldInTheDayUnderWay) {
+    start("");
+    long b0 = dos::biostime(0, 0);
+    dos::polling_waits_for_biostime(b0 + 11);
+    int reads = 0;
+    while (dos::biostime(0, 0) - b0 <= 10) ++reads;
+    EXPECT_EQ(dos::biostime(0, 0) - b0, 11);
+    EXPECT_LE(reads, 3);
+}
+
+// A key that falls due as the program looks at the keyboard is pressed at that look, not
+// after the sleep the look was about to begin: a real pupil's key is in the buffer already.
+// Here the clock's sleep ends at the key's moment and the next look is a millisecond after it.
+TEST_F(Headless, AKeyDueAtAPollIsPressedThereRatherThanAfterTheSleep) {
+    start("A");
+    dos::clock_t t0 = dos::clock();
+    polled_wait keyed = poll_until(t0, 1000, true);
+    EXPECT_LE(keyed.ticks, 1) << "50 ms after the first empty poll";
+    EXPECT_EQ(dos::getch(), 'A');
+}
+
 TEST_F(Headless, WaitLengthensTheNextWaitForGetchAndForPolls) {
     start("A @wait 2 B @wait 1 C");
     EXPECT_EQ(dos::getch(), 'A');

@@ -26,6 +26,7 @@ uint8_t read_key_blinking(int16_t x, int16_t y) {
             gfx::outtextxy(x, y, "_");
             last_blink_ticks = now;
         }
+        dos::polling_waits_for_biostime(last_blink_ticks + blink_ticks + 1);
         if (dos::bioskey(1) != 0) break;
     }
     gfx::setcolor(menu_colour_background);
