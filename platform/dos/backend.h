@@ -140,6 +140,10 @@ uint64_t steady_now_us();
 // the key is lost, as the BIOS lost it. The display learns that a key came (see display.h).
 bool press_key(uint16_t code);
 bool key_buffer_empty();
+// The program polls the keyboard in a loop: it found the buffer empty at least twice in this
+// tick, with no key read since, so that a sleep now waits for a key as much as for the clock
+// (a field's cursor that blinks until a key comes), whichever reading began it.
+bool polling_the_keyboard();
 uint16_t code_of_character(unsigned char ch);  // with the US keyboard's scan code, or 0 above
 uint16_t extended_key(int scan);               // the code of an extended key
 // Typed text: each character that code page 437 has (an accented capital it lacks as its bare

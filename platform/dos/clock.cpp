@@ -24,6 +24,10 @@ readings given[internal::poll_sources];  // indexed by internal::poll_source
 // The tick that the polling loop under way waits for, as it told (0: none told).
 long awaited_tick = 0;
 
+// The readings of one thing in a tick that may start a wait rather than go on with one: the
+// reading that ends a wait and the first reading of the next.
+constexpr int readings_that_may_start_a_wait = 2;
+
 void (*clock_observer)(long ticks) = nullptr;  // tests only
 
 unsigned tone_hz = 0;
@@ -75,7 +79,6 @@ long ticks_since_start() { return ticks_at(now()); }
 // change (or for a key), so that one sleeps until the next tick, waking early for input; or,
 // when the loop told the tick it waits for and no key has come, until that tick.
 uint64_t busy_wait_until(poll_source source) {
-    constexpr int readings_that_may_start_a_wait = 2;
     long tick = ticks_since_start();
     const readings &r = given[static_cast<int>(source)];
     bool busy = r.tick == tick && r.count >= readings_that_may_start_a_wait;
@@ -83,6 +86,13 @@ uint64_t busy_wait_until(poll_source source) {
     long wake = tick + 1;
     if (awaited_tick > wake && key_buffer_empty()) wake = awaited_tick;
     return time_of_tick(wake);
+}
+
+// The keyboard's next empty poll in this tick would be a loop's (see busy_wait_until).
+bool polling_the_keyboard() {
+    const readings &r = given[static_cast<int>(poll_source::keyboard)];
+    return r.tick == ticks_since_start() && r.count >= readings_that_may_start_a_wait &&
+           key_buffer_empty();
 }
 
 void note_reading(poll_source source) {

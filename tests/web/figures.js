@@ -80,7 +80,7 @@ async function countWakes(page) {
   await page.evaluate(() => {
     window.programWakes = 0;
     const wait = verdanto.wait;
-    verdanto.wait = ms => wait(ms).then(() => { ++window.programWakes; });
+    verdanto.wait = (ms, forKey) => wait(ms, forKey).then(() => { ++window.programWakes; });
   });
 }
 
@@ -141,8 +141,12 @@ async function main() {
         `95th percentile ${percentile(latencies, 95).toFixed(1)} ms, most ${Math.max(...latencies).toFixed(1)} ms (goal: 95th within 16.7 ms)`);
 
     await h.press(page, ['Enter']);
+    await h.untilReady(page);
+    await page.evaluate(() => { window.programWakes = 0; });
     const blinkCpu = await cpuWhile(page, profile);
-    say(`renderer CPU, blinking cursor (quantity field), ${cpuSeconds} s: ${percent(blinkCpu)} of a core; ` +
+    const blinkWakes = await page.evaluate(() => window.programWakes);
+    say(`renderer CPU, blinking cursor (quantity field), ${cpuSeconds} s: ${percent(blinkCpu)} of a core, ` +
+        `the program woke ${blinkWakes} times; ` +
         `${((blinkCpu - timerCpu) * 100).toFixed(2)} % over the timer page (goal at most 0.2 %)`);
     await page.close();
 

@@ -1,7 +1,8 @@
 // The keys: what the pupil types into the page's hidden keyboard field, queued for the
 // program, and how the program waits for them.
-//   wait(ms)                  for the program: ms milliseconds, or until a key comes; -1 until a
-//                             key comes, 0 only to let the page run
+//   wait(ms, forKey)          for the program: ms milliseconds, or until a key comes; -1 until a
+//                             key comes, 0 only to let the page run; forKey: the program waits
+//                             for a key meanwhile (blocked, or asleep in a loop that polls)
 //   takeKey()                 for the program: the oldest key, or -1 when none waits
 //   waiting(blocked, shown)   for the program: it waits for a key, blocked in getch or polling,
 //                             with the canvas showing all it drew (shown) or not yet
@@ -29,13 +30,22 @@ const yielder = new MessageChannel();
 let yielded = null;
 yielder.port1.onmessage = () => { const y = yielded; yielded = null; if (y) y(); };
 
-export function wait(ms) {
+export function wait(ms, forKey) {
   return new Promise(resolve => {
     if (halted) return;
     if (keys.length) { resolve(); return; }
     if (ms === 0) { yielded = resolve; yielder.port2.postMessage(0); return; }
-    const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
-    wake = () => { clearTimeout(timer); wake = null; resolve(); };
+    // A loop that polls the keyboard sleeps until the tick it waits for: it goes on polling
+    // all that time, as far as a key pressed meanwhile is concerned.
+    waits.asleepPolling = !!forKey;
+    const woken = () => {
+      wake = null;
+      if (waits.asleepPolling) waits.last = performance.now();
+      waits.asleepPolling = false;
+      resolve();
+    };
+    const timer = ms > 0 ? setTimeout(woken, ms) : null;
+    wake = () => { clearTimeout(timer); woken(); };
   });
 }
 
@@ -49,8 +59,8 @@ export function takeKey() {
 export function halt() { halted = true; }
 
 // How the program waits for keys: blocked in getch, or polling since a moment (an entry
-// field with its blinking cursor polls every tick).
-const waits = {since: null, last: 0, blocked: false, shown: false};
+// field with its blinking cursor polls the keyboard, asleep between its ticks).
+const waits = {since: null, last: 0, blocked: false, shown: false, asleepPolling: false};
 const pollingPatienceMs = 150, pollingGapMs = 100;
 
 export function waiting(blocked, shown) {
@@ -65,7 +75,8 @@ export function waiting(blocked, shown) {
 export function ready() {
   if (keys.length || waits.since === null || !waits.shown) return false;
   const now = performance.now();
-  return waits.blocked || (now - waits.since >= pollingPatienceMs && now - waits.last <= pollingGapMs);
+  return waits.blocked || (now - waits.since >= pollingPatienceMs &&
+                           (waits.asleepPolling || now - waits.last <= pollingGapMs));
 }
 
 function push(code, time) {

@@ -11,7 +11,7 @@ EM_JS(void, js_show, (const uint32_t *rgba, int width, int height, uint32_t bord
     verdanto.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
                   border, {left: left, top: top, right: right, bottom: bottom});
 });
-EM_ASYNC_JS(void, js_wait, (int ms), { await verdanto.wait(ms); });
+EM_ASYNC_JS(void, js_wait, (int ms, int for_key), { await verdanto.wait(ms, for_key); });
 EM_JS(int, js_take_key, (), { return verdanto.takeKey(); });
 EM_JS(void, js_tone, (unsigned hz), { verdanto.tone(hz); });
 EM_JS(void, js_bell, (), { verdanto.bell(); });
@@ -29,7 +29,7 @@ void show(const uint32_t *rgba, int width, int height, uint32_t border, int left
           int right, int bottom) {
     js_show(rgba, width, height, border, left, top, right, bottom);
 }
-void wait(int ms) { js_wait(ms); }
+void wait(int ms, bool for_key) { js_wait(ms, for_key); }
 int take_key() { return js_take_key(); }
 void tone(unsigned hz) { js_tone(hz); }
 void bell() { js_bell(); }

@@ -12,9 +12,11 @@ namespace platform::page {
 void show(const uint32_t *rgba, int width, int height, uint32_t border, int left, int top,
           int right, int bottom);
 // verdanto.wait: hands control to the page for ms milliseconds, or until a key comes;
-// wait_for_key until a key comes, 0 only to let the page run.
+// wait_for_key until a key comes, 0 only to let the page run. for_key: the program waits for a
+// key meanwhile (blocked, or asleep in a loop that polls the keyboard), so that a key pressed
+// during the wait is read.
 constexpr int wait_for_key = -1;
-void wait(int ms);
+void wait(int ms, bool for_key);
 // verdanto.takeKey: the oldest key the page holds (a character as its code point, an extended
 // key as extended_key with its scan code), or no_key.
 constexpr int no_key = -1;

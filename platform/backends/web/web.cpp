@@ -98,18 +98,23 @@ void take_keys() {
     }
 }
 
-void wait_ms(int ms) {
-    page::wait(ms);
+void wait_ms(int ms, bool for_key) {
+    page::wait(ms, for_key);
     last_yield_us = steady_now_us();
 }
 
-// Tells the page that the program waits for a key (blocked in getch, or polling), and whether
-// the canvas shows all that it drew: the page's tests press keys only then, as a pupil
-// would after looking at the screen.
+// The program waits for a key: blocked in getch, or in a loop that polls the keyboard (which
+// may sleep at a reading of the clock until the tick it waits for).
+bool waits_for_key(pump_kind kind) {
+    return dos::internal::key_buffer_empty() &&
+           (kind == pump_kind::key_wait || kind == pump_kind::key_poll ||
+            dos::internal::polling_the_keyboard());
+}
+
+// Tells the page that the program waits for a key, and whether the canvas shows all that it
+// drew: the page's tests press keys only then, as a pupil would after looking at the screen.
 void report_waiting(pump_kind kind, uint64_t frame_due) {
-    if ((kind == pump_kind::key_wait || kind == pump_kind::key_poll) &&
-        dos::internal::key_buffer_empty())
-        page::waiting(kind == pump_kind::key_wait, frame_due == 0);
+    if (waits_for_key(kind)) page::waiting(kind == pump_kind::key_wait, frame_due == 0);
 }
 
 // Set while the page goes away: the page runs no more callbacks, so nothing may wait for one
@@ -143,13 +148,13 @@ void pump(pump_kind kind, uint64_t sleep_until_us) {
     if (kind == pump_kind::key_wait && !frame_due && dos::internal::key_buffer_empty()) {
         // Blocked on a key with everything shown: only a key can change what comes next, and
         // a key wakes the wait, so the page need not wake the program before one comes.
-        wait_ms(page::wait_for_key);
+        wait_ms(page::wait_for_key, true);
     } else if (until > now) {
         // Rounded up: waking before the time would only spin until it comes. A key wakes the
         // wait early.
-        wait_ms(static_cast<int>((until - now + 999) / 1000));
+        wait_ms(static_cast<int>((until - now + 999) / 1000), waits_for_key(kind));
     } else if (now - last_yield_us >= yield_interval_us) {
-        wait_ms(0);  // a busy loop: let the page deliver keys and show the canvas
+        wait_ms(0, false);  // a busy loop: let the page deliver keys and show the canvas
     } else {
         return;
     }
