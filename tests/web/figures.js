@@ -20,6 +20,7 @@ const expectedPlantSeconds = 0.1 + plantTicksSeconds;
 const cpuSeconds = 10;
 const blockedSeconds = 20;
 const runs = 5;
+const settleMs = 1000;   // a page's start is over well before
 
 // The reference pages, served from a folder of their own as the site is.
 const referencePages = {
@@ -155,6 +156,7 @@ async function main() {
     for (let run = 0; run < runs; ++run) {
       const p = await context.newPage();
       await p.goto(`${referenceServer.url}/index.html`);
+      await p.waitForTimeout(settleMs);   // as for the program's pages below
       blankPaints.push(await p.evaluate(() => new Promise(resolve => {
         new PerformanceObserver(list => resolve(list.getEntries()[0].startTime))
           .observe({type: 'paint', buffered: true});
@@ -170,6 +172,10 @@ async function main() {
       for (let run = 0; run < runs; ++run) {
         const p = await context.newPage();
         await p.goto(`${server.url}/${program}.html`);
+        // Read only once the page has settled: the first look into a page makes the driver put
+        // its own script of some 300 KB into it (about 10 ms of the page's main thread), which
+        // a pupil's browser never does, and which would otherwise fall amid the page's start.
+        await p.waitForTimeout(settleMs);
         await h.started(p);
         firstFrames.push(await p.evaluate(() => verdantoMeasuring.firstFrameMs));
         await p.close();

@@ -64,6 +64,12 @@ test('a session in the page keeps the same history as the native program', async
   await page.close();
   page = await h.openProgram(context, server.url, 'growsim2');
   assert.deepStrictEqual(await h.storedHistory(page), Buffer.concat([wanted, once]), 'after a closed tab');
+  // The next page stores what the closed tab kept while its program runs, and only then lets
+  // the kept copy go.
+  await page.waitForFunction(() => verdanto.stored());
+  assert.deepStrictEqual(await h.fileInStorage(page, 'histori2.dat'), Buffer.concat([wanted, once]),
+                         'what the closed tab kept, in storage');
+  assert.strictEqual(await page.evaluate(() => localStorage.getItem('verdanto-kept-files')), null);
   await h.press(page, firstTrial.slice(0, -1));
   await h.untilReady(page);
   await page.close();

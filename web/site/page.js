@@ -97,9 +97,11 @@ async function prepareFiles() {
 
 let running = false;
 
+// The focus, which makes the browser work out the page's style, is given once the program has
+// run to its first wait (and shown its first screen), in the task after the one that runs it.
 function started() {
   running = true;
-  focusKeyboard();
+  setTimeout(focusKeyboard);
 }
 
 // Once the files are stored: the end told, and a button to start the program again (which

@@ -40,12 +40,14 @@ function hex(rgb) { return `#${rgb.toString(16).padStart(6, '0')}`; }
 
 // Shows the box of the picture that changed (right and bottom exclusive; empty when nothing
 // did): the program hands over the whole picture as the canvas takes it, and only that box is
-// handed on to the canvas.
+// handed on to the canvas. A picture of a new size is laid out with the page's next frame,
+// before it is painted: laid out at once, the program's first screen would wait while the
+// browser works out the whole page's layout, which that frame works out again.
 export function show(rgba, width, height, borderRgb, box) {
   if (screen.width !== width || screen.height !== height) {
     screen.width = width;
     screen.height = height;
-    layout();
+    requestAnimationFrame(layout);
   }
   if (box.right > box.left) {
     context.putImageData(new ImageData(rgba, width, height), 0, 0, box.left, box.top,

@@ -39,15 +39,17 @@ window.verdantoStart = (() => {
   // system opens it, so that its connection is the one the file system then stores through.
   // Opening it reads nothing, so it is opened while the lock is awaited (under the page's
   // first work the lock and the opening each take tens of milliseconds); the files are read
-  // only once the page holds the folder.
+  // only once the page holds the folder. A folder whose files this opening made holds none:
+  // a first visit reads nothing.
   const databaseVersion = 21, fileData = 'FILE_DATA';
+  let madeNow = false;
   function openFolder() {
     return new Promise((resolve, reject) => {
       const opening = indexedDB.open(storeFolder, databaseVersion);
       opening.onupgradeneeded = () => {
         const db = opening.result;
-        const files = db.objectStoreNames.contains(fileData)
-          ? opening.transaction.objectStore(fileData) : db.createObjectStore(fileData);
+        madeNow = !db.objectStoreNames.contains(fileData);
+        const files = madeNow ? db.createObjectStore(fileData) : opening.transaction.objectStore(fileData);
         if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
       };
       opening.onerror = () => reject(opening.error);
@@ -55,6 +57,7 @@ window.verdantoStart = (() => {
     });
   }
   function readFolder(db) {
+    if (madeNow) return Promise.resolve({db, entries: []});
     return new Promise((resolve, reject) => {
       const files = db.transaction([fileData], 'readonly').objectStore(fileData);
       const paths = files.getAllKeys(), records = files.getAll();
@@ -69,8 +72,8 @@ window.verdantoStart = (() => {
   const classInfo = isSimulation ? fetch('class/info', {cache: 'no-store'}) : Promise.reject(new Error('no class'));
   classInfo.catch(() => {});
 
-  // The WebAssembly is compiled while it arrives (the head preloads it); a server that names it
-  // by another type gets it compiled from its bytes.
+  // The WebAssembly is compiled while it arrives; a server that names it by another type gets
+  // it compiled from its bytes.
   const wasm = `${page.program}.wasm`;
   const compiled = WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(fetch(wasm)).catch(() => fetch(wasm).then(r => r.arrayBuffer()).then(WebAssembly.compile))

@@ -32,14 +32,21 @@ function syncStore(populate) {
 let storing = Promise.resolve(true);
 let unstored = 0;   // stores asked for and not yet finished
 
-export function storeFiles() {
-  if (isLister) return Promise.resolve(true);
+// The program runs to its first wait in the task that starts it.
+const afterThisTask = stored => new Promise(resolve => setTimeout(() => resolve(stored)));
+
+// Each store follows the one before it; resolves to whether it was stored.
+function queueStore() {
   ++unstored;
   storing = storing.then(() => syncStore(false)).then(() => true, error => {
     say(`Os ficheiros não puderam ser guardados no navegador: ${error}`);
     return false;
   }).finally(() => { --unstored; });
   return storing;
+}
+
+export function storeFiles() {
+  return isLister ? Promise.resolve(true) : queueStore();
 }
 
 export function stored() { return unstored === 0; }
@@ -77,15 +84,20 @@ export function keepFilesNow() {
 }
 
 // Kept files replace the stored ones: they are the stored folder as the last simulation page
-// had it, with what it wrote as it went. A lister lists them without storing.
-async function takeKeptFiles() {
+// had it, with what it wrote as it went. A lister lists them without storing. A simulation
+// page stores them once its program has started over them and shown its first screen (the
+// program's own stores follow this one), and lets the kept copy go once they are stored,
+// unless this page has meanwhile kept a newer one as it went away.
+function takeKeptFiles() {
   const kept = localStorage.getItem(keptKey);
   if (!kept) return;
   for (const [name, text] of Object.entries(JSON.parse(kept)))
     Module.FS.writeFile(`${storeFolder}/${name}`, fromBase64(text));
   if (isLister) return;
-  await syncStore(false);
-  localStorage.removeItem(keptKey);
+  storing = storing.then(afterThisTask);
+  queueStore().then(done => {
+    if (done && localStorage.getItem(keptKey) === kept) localStorage.removeItem(keptKey);
+  });
 }
 
 let prepared = false;   // the folder holds what the storage holds, and this page may store it
@@ -102,7 +114,7 @@ export async function prepareStore() {
   entries.sort(([a], [b]) => a.length - b.length);   // a folder before what it holds
   for (const [path, entry] of entries)
     IDBFS.storeLocalEntry(path, entry, error => { if (error) throw error; });
-  await takeKeptFiles();
+  takeKeptFiles();
   prepared = true;
 }
 
