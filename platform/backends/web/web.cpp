@@ -11,8 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/backends/web/page_bridge.h"
 #include "platform/dos/backend.h"
@@ -42,12 +43,15 @@ void close() { page::tone(0); }
 // browser the whole picture for it cost about as much again as the rest of the page's work
 // while a field waits for a key; converting here rather than in the page's script keeps the
 // first frame from waiting for a script loop the browser has not compiled yet.
+// The first frame converts the whole picture in code the browser has only compiled in its
+// quick tier, so the buffers are not cleared before they are written and the pixels go four
+// at a time, each pair of indices looked up at once.
 struct shown_picture {
-    std::vector<uint8_t> pixels;
-    std::vector<uint32_t> rgba;  // each pixel's bytes R, G, B, opaque A in memory order
+    std::unique_ptr<uint8_t[]> pixels;
+    std::unique_ptr<uint32_t[]> rgba;  // each pixel's bytes R, G, B, opaque A in memory order
     int width = 0, height = 0;
     uint32_t colours[16] = {};
-    uint32_t canvas_colours[16] = {};  // the colours as rgba holds them
+    uint64_t colour_pairs[256] = {};  // two neighbours' rgba, by first index | second << 4
 };
 shown_picture shown;
 
@@ -57,6 +61,32 @@ uint32_t canvas_colour(uint32_t rgb) {
     return opaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
+void take_colours(const uint32_t *colours) {
+    std::copy(colours, colours + 16, shown.colours);
+    for (unsigned first = 0; first < 16; ++first)
+        for (unsigned second = 0; second < 16; ++second)
+            shown.colour_pairs[first | second << 4] =
+                canvas_colour(colours[first]) | uint64_t{canvas_colour(colours[second])} << 32;
+}
+
+// Pixels [from, to) of the picture into what is shown, indices and rgba.
+void take_pixels(const uint8_t *indices, size_t from, size_t to) {
+    constexpr uint32_t low_index = 0x0F, high_index = 0xF0;
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        uint32_t four;  // four indices, the first in the low byte
+        std::memcpy(&four, indices + i, sizeof four);
+        std::memcpy(shown.pixels.get() + i, &four, sizeof four);
+        const uint64_t pairs[2] = {shown.colour_pairs[(four & low_index) | (four >> 4 & high_index)],
+                                   shown.colour_pairs[(four >> 16 & low_index) | (four >> 20 & high_index)]};
+        std::memcpy(shown.rgba.get() + i, pairs, sizeof pairs);
+    }
+    for (; i < to; ++i) {
+        shown.pixels[i] = indices[i];
+        shown.rgba[i] = static_cast<uint32_t>(shown.colour_pairs[indices[i] & low_index]);
+    }
+}
+
 // Shows the picture, sending the page the box that changed since the last one shown (all of
 // it when its size or colours changed; an empty one when only the border or nothing did, so
 // that the page still counts the frame).
@@ -64,24 +94,24 @@ void show(const dos::display::picture &p) {
     dos::display::box b{0, 0, p.width, p.height};
     if (p.width == shown.width && p.height == shown.height &&
         std::equal(p.colours, p.colours + 16, shown.colours)) {
-        b = dos::display::changed_box(p.pixels, shown.pixels.data(), p.width, p.height);
+        b = dos::display::changed_box(p.pixels, shown.pixels.get(), p.width, p.height);
     } else {
+        const size_t size = static_cast<size_t>(p.width) * p.height;
+        if (size != static_cast<size_t>(shown.width) * shown.height) {
+            shown.pixels.reset(new uint8_t[size]);
+            shown.rgba.reset(new uint32_t[size]);
+        }
         shown.width = p.width;
         shown.height = p.height;
-        shown.pixels.resize(static_cast<size_t>(p.width) * p.height);
-        shown.rgba.resize(shown.pixels.size());
-        std::copy(p.colours, p.colours + 16, shown.colours);
-        std::transform(p.colours, p.colours + 16, shown.canvas_colours, canvas_colour);
+        take_colours(p.colours);
     }
-    constexpr uint8_t index_mask = 15;
-    for (int y = b.top; y < b.bottom; ++y) {
-        const size_t row = static_cast<size_t>(y) * p.width;
-        for (size_t i = row + b.left; i < row + b.right; ++i) {
-            shown.pixels[i] = p.pixels[i];
-            shown.rgba[i] = shown.canvas_colours[p.pixels[i] & index_mask];
+    if (b.right > b.left) {
+        for (int y = b.top; y < b.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * p.width;
+            take_pixels(p.pixels, row + b.left, row + b.right);
         }
     }
-    page::show(shown.rgba.data(), p.width, p.height, p.border, b.left, b.top, b.right, b.bottom);
+    page::show(shown.rgba.get(), p.width, p.height, p.border, b.left, b.top, b.right, b.bottom);
 }
 
 uint64_t show_if_due() { return dos::display::present_when_due(show); }
