@@ -89,10 +89,11 @@ void delay(unsigned milliseconds);
 void sound(unsigned frequency);
 void nosound();
 
-// Not of DOS: a loop that polls the keyboard and the clock until the clock reaches a reading
-// tells the run-time that reading first, so that the machine sleeps until then, or until a key
-// comes, rather than waking at every tick in between. Only a hint: the loop reads the clock and
-// the keyboard as before and is given the same readings. A key read ends it.
+// Not of DOS: a loop that polls the clock (and perhaps the keyboard) until the clock reaches a
+// reading tells the run-time that reading first, so that the machine sleeps until then, or
+// until a key comes, rather than waking at every tick in between. Only a hint: the loop reads
+// the clock and the keyboard as before and is given the same readings. A key that comes ends
+// the sleep; a key read ends the hint.
 void polling_waits_for_clock(clock_t reading);     // a reading of clock()
 void polling_waits_for_biostime(long reading);     // a reading of biostime(0, 0)
 
