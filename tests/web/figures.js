@@ -31,11 +31,6 @@ const referencePages = {
                 '(function tick() { setTimeout(tick, 55); })();</script></body></html>',
 };
 
-function percentile(values, p) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
-}
-
 function processes() {
   const out = [];
   for (const pid of fs.readdirSync('/proc').filter(name => /^\d+$/.test(name))) {
@@ -138,8 +133,8 @@ async function main() {
       await page.waitForTimeout(120);
     }
     const latencies = await page.evaluate(() => verdantoMeasuring.keyToCanvasMs);
-    say(`key to canvas, ${latencies.length} keys: median ${percentile(latencies, 50).toFixed(1)} ms, ` +
-        `95th percentile ${percentile(latencies, 95).toFixed(1)} ms, most ${Math.max(...latencies).toFixed(1)} ms (goal: 95th within 16.7 ms)`);
+    say(`key to canvas, ${latencies.length} keys: median ${h.percentile(latencies, 50).toFixed(1)} ms, ` +
+        `95th percentile ${h.percentile(latencies, 95).toFixed(1)} ms, most ${Math.max(...latencies).toFixed(1)} ms (goal: 95th within 16.7 ms)`);
 
     await h.press(page, ['Enter']);
     await h.untilReady(page);
@@ -163,7 +158,7 @@ async function main() {
       })));
       await p.close();
     }
-    const blankPaint = percentile(blankPaints, 50);
+    const blankPaint = h.percentile(blankPaints, 50);
     say(`blank page: first paint after ${blankPaint.toFixed(0)} ms (median of ${runs})`);
     for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
       const files = [`${program}.js`, `${program}.wasm`, 'program-page.js', `${program}.html`, 'verdanto.css'];
@@ -180,7 +175,7 @@ async function main() {
         firstFrames.push(await p.evaluate(() => verdantoMeasuring.firstFrameMs));
         await p.close();
       }
-      const firstFrame = percentile(firstFrames, 50);
+      const firstFrame = h.percentile(firstFrames, 50);
       say(`${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +
           `first frame after ${firstFrame.toFixed(0)} ms (median of ${runs}), ` +
           `${(firstFrame - blankPaint).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);

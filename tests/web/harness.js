@@ -256,7 +256,14 @@ function playHeadless(program, keys, {files = {}, without = [], snapshot = null}
   return result;
 }
 
+// The value that p percent of the values do not exceed (the nearest rank), for the figures.
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(p / 100 * sorted.length) - 1)];
+}
+
 module.exports = {
   serveSite, freePort, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
   storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site, watchErrors, pageErrors, phone,
+  percentile,
 };
