@@ -85,6 +85,24 @@ box changed_box(const uint8_t *now, const uint8_t *before, int width, int height
     return b;
 }
 
+void changed_bands(const uint8_t *now, const uint8_t *before, int width, int height,
+                   std::vector<box> &bands) {
+    bands.clear();
+    for (int top = 0; top < height; top += changed_band_rows) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top) * width;
+        const box b = changed_box(now + at, before + at, width,
+                                  std::min(changed_band_rows, height - top));
+        if (b.right <= b.left) continue;
+        const box in_picture{b.left, top + b.top, b.right, top + b.bottom};
+        box *last = bands.empty() ? nullptr : &bands.back();
+        if (last && last->bottom == in_picture.top && last->left == in_picture.left &&
+            last->right == in_picture.right)
+            last->bottom = in_picture.bottom;
+        else
+            bands.push_back(in_picture);
+    }
+}
+
 picture text_screen_picture() {
     using namespace internal;
     static std::vector<uint8_t> pixels;

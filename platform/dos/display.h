@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace dos::display {
 
@@ -30,6 +31,14 @@ struct box {
 // (width * height colour indices each); empty (right == 0) when none does. A backend that
 // keeps what it showed sends only this box again.
 box changed_box(const uint8_t *now, const uint8_t *before, int width, int height);
+// The same, band by band: the picture's rows in bands of changed_band_rows, each band's own
+// changed box, the bands with no change left out and neighbouring bands of the same width
+// joined. A screen redrawn in places (a new question, the cleared fields of a new trial)
+// changes a few pixels in rows far apart: sent band by band, about half of its one box
+// reaches the display.
+constexpr int changed_band_rows = 16;
+void changed_bands(const uint8_t *now, const uint8_t *before, int width, int height,
+                   std::vector<box> &bands);
 
 // What the display shows now, ready to draw.
 picture now();

@@ -21,6 +21,9 @@ struct shown_state {
     bool lost = true;
     // The window's pixels as 0xRRGGBB, for a surface of another pixel format.
     std::vector<uint32_t> converted;
+    // This frame's changed boxes of the mode, and the boxes of the window drawn from them.
+    std::vector<box> changes;
+    std::vector<SDL_Rect> rects;
 };
 shown_state shown;
 
@@ -53,7 +56,6 @@ void present_on_surface(SDL_Window *window, const dos::display::picture &p) {
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const bool whole = !same_picture(p, surface);
-    box changed{0, 0, p.width, p.height};
     if (whole) {
         shown.width = p.width;
         shown.height = p.height;
@@ -64,12 +66,15 @@ void present_on_surface(SDL_Window *window, const dos::display::picture &p) {
         shown.layout = layout_picture(p.width, p.height, surface->w, surface->h);
         shown.pixels.assign(p.pixels, p.pixels + static_cast<std::size_t>(p.width) * p.height);
         shown.lost = false;
+        shown.changes.assign(1, {0, 0, p.width, p.height});
     } else {
-        changed = dos::display::changed_box(p.pixels, shown.pixels.data(), p.width, p.height);
-        if (changed.right <= changed.left) return;
-        for (int y = changed.top; y < changed.bottom; ++y)
-            std::copy(p.pixels + y * p.width + changed.left, p.pixels + y * p.width + changed.right,
-                      shown.pixels.data() + y * p.width + changed.left);
+        dos::display::changed_bands(p.pixels, shown.pixels.data(), p.width, p.height,
+                                    shown.changes);
+        if (shown.changes.empty()) return;
+        for (const box &c : shown.changes)
+            for (int y = c.top; y < c.bottom; ++y)
+                std::copy(p.pixels + y * p.width + c.left, p.pixels + y * p.width + c.right,
+                          shown.pixels.data() + y * p.width + c.left);
     }
 
     const bool direct = holds_rgb(surface);
@@ -81,21 +86,26 @@ void present_on_surface(SDL_Window *window, const dos::display::picture &p) {
                             surface->w, surface->h}
                : rgb_pixels{shown.converted.data(), surface->w, surface->w, surface->h};
     if (whole) fill_border(target, shown.layout.in_window, p.border & 0xFFFFFF);
-    box drawn = draw_scaled(shown.layout, p, changed, target);
-    if (whole) drawn = {0, 0, surface->w, surface->h};
-    if (!direct && drawn.right > drawn.left && drawn.bottom > drawn.top) {
-        const int offset = drawn.top * surface->pitch + drawn.left * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(drawn.right - drawn.left, drawn.bottom - drawn.top,
-                          SDL_PIXELFORMAT_RGB888,
-                          shown.converted.data() + drawn.top * surface->w + drawn.left,
-                          surface->w * 4, surface->format->format,
-                          static_cast<uint8_t *>(surface->pixels) + offset, surface->pitch);
+    shown.rects.clear();
+    for (const box &c : shown.changes) {
+        box drawn = draw_scaled(shown.layout, p, c, target);
+        if (whole) drawn = {0, 0, surface->w, surface->h};
+        if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) continue;
+        if (!direct) {
+            const int offset =
+                drawn.top * surface->pitch + drawn.left * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(drawn.right - drawn.left, drawn.bottom - drawn.top,
+                              SDL_PIXELFORMAT_RGB888,
+                              shown.converted.data() + drawn.top * surface->w + drawn.left,
+                              surface->w * 4, surface->format->format,
+                              static_cast<uint8_t *>(surface->pixels) + offset, surface->pitch);
+        }
+        shown.rects.push_back(
+            {drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top});
     }
     if (locked) SDL_UnlockSurface(surface);
-    if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) return;
-    const SDL_Rect rect = {drawn.left, drawn.top, drawn.right - drawn.left,
-                           drawn.bottom - drawn.top};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    if (shown.rects.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window, shown.rects.data(), static_cast<int>(shown.rects.size()));
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // What the window shows, drawn on the CPU into the window's own surface (no renderer, so no
 // graphics driver stack is loaded, and none is needed where there is no graphics processor):
-// the picture scaled as window_picture.h says, the border colour around it, and only the box
-// of the window that the changed pixels touch sent to the display.
+// the picture scaled as window_picture.h says, the border colour around it, and only the boxes
+// of the window that the changed pixels touch, band by band, sent to the display.
 #pragma once
 
 #include <SDL.h>
