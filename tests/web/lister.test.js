@@ -36,6 +36,22 @@ async function expectScreen(page, file, keys) {
   }
 }
 
+// While the lister writes a page, the page shows what it has written at most once a frame (60
+// Hz), and the whole page once the lister waits for a key. So a page written within a frame's
+// time comes in one frame, and a page written more slowly (a loaded machine) in frames a frame's
+// time apart; never line by line. The frames shown from the index `from` on must be that far
+// apart (less a little for the timers' own jitter).
+const frameMs = 1000 / 60, jitterMs = 4;
+async function expectFramesAFrameApart(page, from, what) {
+  const times = (await page.evaluate(() => verdantoMeasuring.frameTimesMs)).slice(from);
+  assert.ok(times.length >= 1, `${what}: no frame`);
+  for (let i = 1; i < times.length; ++i) {
+    assert.ok(times[i] - times[i - 1] >= frameMs - jitterMs,
+              `${what}: frames at ${times.map(t => t.toFixed(1)).join(', ')} ms, closer than a frame`);
+  }
+  return times.length;
+}
+
 test('the listers in the page', async t => {
   const {url, browser} = await h.siteInBrowser(t);
 
@@ -50,12 +66,11 @@ test('the listers in the page', async t => {
       }, [...stored]);
       await simulation.close();
       const page = await h.openProgram(context, url, 'reslist1');
-      const frames = () => page.evaluate(() => verdantoMeasuring.framesShown);
       await expectScreen(page, stored, []);
-      assert.strictEqual(await frames(), 1, 'the first page is drawn in one frame');
+      const firstPage = await expectFramesAFrameApart(page, 0, 'the first page');
       await h.press(page, ['Space']);
       await expectScreen(page, stored, ['Space']);
-      assert.strictEqual(await frames(), 2, 'the next page is drawn in one frame');
+      await expectFramesAFrameApart(page, firstPage, 'the next page');
       await h.press(page, ['Space']);
       assert.strictEqual(await h.exitStatus(page), 0);
       assert.deepStrictEqual(h.pageErrors(page), []);

@@ -5,13 +5,13 @@
 'use strict';
 window.verdantoMeasuring = {
   firstFrameMs: null,    // when the first picture was shown
-  framesShown: 0,        // pictures shown so far
+  frameTimesMs: [],      // when each picture so far was shown
   keyToCanvasMs: [],     // for each key the program took, from its event to the next frame
   lastKeyMs: null,       // when the last key was pressed
   waitingSinceMs: null,  // since when the program waits for a key (null from a key on)
   takenKeyMs: null,      // the press of the key taken last, until a frame answers it
   frameShown(now) {
-    ++this.framesShown;
+    this.frameTimesMs.push(now);
     if (this.firstFrameMs === null) this.firstFrameMs = now;
     if (this.takenKeyMs !== null) {
       this.keyToCanvasMs.push(now - this.takenKeyMs);
