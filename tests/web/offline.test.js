@@ -70,10 +70,15 @@ test('a new version of the site is taken at the next start', async t => {
     await page.goto(`${server.url}/index.html`);
     await kept(page);
 
-    // A new build: a changed page, and so a worker of a new version.
+    // A new build: a changed page, and so a worker of a new version. Its files are dated
+    // later than the ones the browser has: the server gives their times to the second, and a
+    // browser that asks whether a file changed since the time it was given (as it asks for the
+    // worker) is told no when the file was written again within that second.
     const edit = (file, from, to) => {
       const at = path.join(copy, file);
       fs.writeFileSync(at, fs.readFileSync(at, 'utf8').replace(from, to));
+      const later = new Date(fs.statSync(at).mtimeMs + 2000);
+      fs.utimesSync(at, later, later);
     };
     edit('index.html', '>VERDANTO</h1>', '>VERDANTO 2</h1>');
     edit('service-worker.js', /const version = '[^']*'/, "const version = 'next'");
