@@ -7,12 +7,15 @@
 //     against a reference page that only wakes on a 55 ms timer, as a DOS program's tick;
 //   - key event to canvas update, typing the identification one key each 120 ms;
 //   - gzip size of each page's JavaScript and WebAssembly, time from navigation to the first
-//     drawn frame, against the first paint of a blank page from a server of the same kind.
+//     drawn frame, against the first paint of a blank page from a server of the same kind:
+//     in a browser that no driver watches, as a pupil's (unattended.js), which the goal is for,
+//     and with the tests' driver attached to the pages, which delays what the page waits for.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const h = require('./harness');
+const unattended = require('./unattended');
 
 const tickSeconds = 65536 / 1193180;
 const plantTicksSeconds = 124 * tickSeconds;
@@ -21,6 +24,8 @@ const cpuSeconds = 10;
 const blockedSeconds = 20;
 const runs = 5;
 const settleMs = 1000;   // a page's start is over well before
+const unattendedRounds = 9;
+const programs = ['growsim1', 'growsim2', 'reslist1', 'reslist2'];
 
 // The reference pages, served from a folder of their own as the site is.
 const referencePages = {
@@ -78,6 +83,34 @@ async function countWakes(page) {
     const wait = verdanto.wait;
     verdanto.wait = (ms, forKey) => wait(ms, forKey).then(() => { ++window.programWakes; });
   });
+}
+
+// The blank page's first paints and each program's first frames, in a browser of its own that no
+// driver watches; each round loads the blank page and each program's page in turn.
+async function unattendedFirstFrames(references) {
+  const site = await unattended.serveMeasured(h.site);
+  const blank = await unattended.serveMeasured(references);
+  const profile = h.scratchFolder('unattended-profile');
+  const browser = await unattended.launchUnattended(profile);
+  const frames = {blank: []};
+  const figure = (report, name) => {
+    if (report[name] === null) throw new Error(`${report.page} reported no ${name}`);
+    return report[name];
+  };
+  try {
+    for (const program of programs) await browser.load(site, `${program}.html`);   // the service worker's files kept
+    for (let round = 0; round < unattendedRounds; ++round) {
+      frames.blank.push(figure(await browser.load(blank, 'index.html'), 'firstPaintMs'));
+      for (const program of programs)
+        (frames[program] ||= []).push(figure(await browser.load(site, `${program}.html`), 'firstFrameMs'));
+    }
+  } finally {
+    await browser.close();
+    await site.stop();
+    await blank.stop();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  return frames;
 }
 
 const percent = share => `${(share * 100).toFixed(2)} %`;
@@ -146,7 +179,20 @@ async function main() {
         `${((blinkCpu - timerCpu) * 100).toFixed(2)} % over the timer page (goal at most 0.2 %)`);
     await page.close();
 
-    // Page weight and first frame, against the blank page's first paint.
+    // Page weight and first frame, against the blank page's first paint: as a pupil's browser
+    // opens the pages, with no driver attached to them (the goal's figures), and as the tests'
+    // driver opens them.
+    say(`first frames, median of ${unattendedRounds} rounds, each round the blank page and each program's page in turn, in a browser that no driver watches:`);
+    const unattended = await unattendedFirstFrames(references);
+    const unattendedBlank = h.percentile(unattended.blank, 50);
+    say(`  blank page: first paint after ${unattendedBlank.toFixed(0)} ms`);
+    for (const program of programs) {
+      const firstFrame = h.percentile(unattended[program], 50);
+      say(`  ${program}: first frame after ${firstFrame.toFixed(0)} ms, ` +
+          `${(firstFrame - unattendedBlank).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);
+    }
+
+    say(`first frames, median of ${runs}, with the tests' driver attached to the pages:`);
     const blankPaints = [];
     for (let run = 0; run < runs; ++run) {
       const p = await context.newPage();
@@ -159,8 +205,8 @@ async function main() {
       await p.close();
     }
     const blankPaint = h.percentile(blankPaints, 50);
-    say(`blank page: first paint after ${blankPaint.toFixed(0)} ms (median of ${runs})`);
-    for (const program of ['growsim1', 'growsim2', 'reslist1', 'reslist2']) {
+    say(`  blank page: first paint after ${blankPaint.toFixed(0)} ms`);
+    for (const program of programs) {
       const files = [`${program}.js`, `${program}.wasm`, 'program-page.js', `${program}.html`, 'verdanto.css'];
       const gzip = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(h.site, f)), {level: 9}).length, 0);
       const firstFrames = [];
@@ -176,9 +222,8 @@ async function main() {
         await p.close();
       }
       const firstFrame = h.percentile(firstFrames, 50);
-      say(`${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +
-          `first frame after ${firstFrame.toFixed(0)} ms (median of ${runs}), ` +
-          `${(firstFrame - blankPaint).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);
+      say(`  ${program}: ${(gzip / 1024).toFixed(1)} KiB gzip (page, script, style, program; goal at most 250 KB), ` +
+          `first frame after ${firstFrame.toFixed(0)} ms, ${(firstFrame - blankPaint).toFixed(0)} ms after the blank page's first paint`);
     }
   } finally {
     await context.close();

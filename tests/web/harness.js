@@ -265,5 +265,5 @@ function percentile(values, p) {
 module.exports = {
   serveSite, freePort, launchBrowser, siteInBrowser, inFreshContext, launchWithProfile, started, openProgram, press, untilReady, canvasRgb,
   storedHistory, fileInStorage, exitStatus, playHeadless, scratchFolder, site, watchErrors, pageErrors, phone,
-  percentile,
+  percentile, launchOptions,
 };
