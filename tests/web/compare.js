@@ -19,11 +19,7 @@ async function main() {
   const servers = [await unattended.serveMeasured(h.site), await unattended.serveMeasured(other)];
   const profile = h.scratchFolder('compare-profile');
   const browser = await unattended.launchUnattended(profile);
-  const firstFrame = async (server, program) => {
-    const report = await browser.load(server, `${program}.html`);
-    if (report.firstFrameMs === null) throw new Error(`${report.page} reported no first frame`);
-    return report.firstFrameMs;
-  };
+  const firstFrame = (server, program) => browser.measure(server, `${program}.html`, 'firstFrameMs');
   try {
     for (const server of servers) for (const program of programs) await firstFrame(server, program);   // warm: the service worker's files kept
     console.log(`first frame after navigation, median of ${rounds} rounds (ms): this build | ${other}`);

@@ -93,16 +93,12 @@ async function unattendedFirstFrames(references) {
   const profile = h.scratchFolder('unattended-profile');
   const browser = await unattended.launchUnattended(profile);
   const frames = {blank: []};
-  const figure = (report, name) => {
-    if (report[name] === null) throw new Error(`${report.page} reported no ${name}`);
-    return report[name];
-  };
   try {
-    for (const program of programs) await browser.load(site, `${program}.html`);   // the service worker's files kept
+    for (const program of programs) await browser.measure(site, `${program}.html`, 'firstFrameMs');   // the service worker's files kept
     for (let round = 0; round < unattendedRounds; ++round) {
-      frames.blank.push(figure(await browser.load(blank, 'index.html'), 'firstPaintMs'));
+      frames.blank.push(await browser.measure(blank, 'index.html', 'firstPaintMs'));
       for (const program of programs)
-        (frames[program] ||= []).push(figure(await browser.load(site, `${program}.html`), 'firstFrameMs'));
+        (frames[program] ||= []).push(await browser.measure(site, `${program}.html`, 'firstFrameMs'));
     }
   } finally {
     await browser.close();
@@ -183,13 +179,13 @@ async function main() {
     // opens the pages, with no driver attached to them (the goal's figures), and as the tests'
     // driver opens them.
     say(`first frames, median of ${unattendedRounds} rounds, each round the blank page and each program's page in turn, in a browser that no driver watches:`);
-    const unattended = await unattendedFirstFrames(references);
-    const unattendedBlank = h.percentile(unattended.blank, 50);
-    say(`  blank page: first paint after ${unattendedBlank.toFixed(0)} ms`);
+    const unwatched = await unattendedFirstFrames(references);
+    const unwatchedBlank = h.percentile(unwatched.blank, 50);
+    say(`  blank page: first paint after ${unwatchedBlank.toFixed(0)} ms`);
     for (const program of programs) {
-      const firstFrame = h.percentile(unattended[program], 50);
+      const firstFrame = h.percentile(unwatched[program], 50);
       say(`  ${program}: first frame after ${firstFrame.toFixed(0)} ms, ` +
-          `${(firstFrame - unattendedBlank).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);
+          `${(firstFrame - unwatchedBlank).toFixed(0)} ms after the blank page's first paint (goal at most 30 ms)`);
     }
 
     say(`first frames, median of ${runs}, with the tests' driver attached to the pages:`);

@@ -79,8 +79,9 @@ async function serveMeasured(folder) {
   };
 }
 
-// Chromium with a profile folder of its own and no driver. load(server, page) opens the page in
-// a new tab, waits for its report and closes the tab.
+// Chromium with a profile folder of its own and no driver. measure(server, page, figure) opens
+// the page in a new tab, waits for its report, closes the tab and gives the figure reported
+// (firstFrameMs or firstPaintMs).
 async function launchUnattended(profile) {
   const browser = spawn(h.launchOptions.executablePath, [
     ...h.launchOptions.args, '--headless', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
@@ -96,11 +97,13 @@ async function launchUnattended(profile) {
   if (port === null) { browser.kill(); throw new Error('chromium opened no debugging port'); }
   const endpoint = `http://127.0.0.1:${port}/json`;
   return {
-    async load(server, page) {
-      const report = server.nextReport();
+    async measure(server, page, figure) {
+      const reported = server.nextReport();
       const tab = await (await fetch(`${endpoint}/new?${server.url}/${page}`, {method: 'PUT'})).json();
       try {
-        return await report;
+        const report = await reported;
+        if (report[figure] === null) throw new Error(`${page} reported no ${figure}`);
+        return report[figure];
       } finally {
         // Closed when gone from the browser's list: a simulation's page lets the stored folder go
         // only then, and the next simulation's page would wait for it.
